@@ -1,0 +1,85 @@
+#pragma once
+
+#include "DataStatus.h"
+#include "RecordSet.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class Database;
+class FieldBinding;
+
+// A never-visible cursor of one screen over one record source, with the
+// controls bound to its fields and three events.
+//
+// It starts closed and opens, with the rows its source holds at that moment,
+// at the first Refresh, the first operation or binding that needs its rows,
+// or when its screen's load has ended. Setting the database name or the
+// record source closes it again.
+//
+// Errors of the operations a handler calls come back as the DataStatus they
+// return. Errors of the cursor's own work (opening after the load, writing
+// pending values when the screen closes) raise Error; an Error that no
+// handler answers goes to the reporter that the form run time installs.
+class RecordCursor : private RecordSetListener
+{
+public:
+    explicit RecordCursor(QString name = QString());
+    ~RecordCursor();
+    RecordCursor(const RecordCursor &) = delete;
+    RecordCursor &operator=(const RecordCursor &) = delete;
+
+    QString Name() const { return m_name; }
+    void SetDatabaseName(const QString &path);
+    QString DatabaseName() const { return m_databaseName; }
+    void SetRecordSource(const QString &source);
+    QString RecordSource() const { return m_recordSource; }
+    void SetCaption(const QString &caption) { m_caption = caption; }
+    QString Caption() const { return m_caption; }
+
+    bool IsOpen() const { return m_set.IsOpen(); }
+    DataStatus Refresh();
+    DataStatus UpdateRecord();
+    // The open record set; a closed cursor opens first. When that fails, the
+    // set stays closed and every operation on it returns the reason.
+    RecordSet &Recordset();
+    // The cursor's database, for record sets of their own; null when the
+    // file cannot be opened.
+    std::shared_ptr<Database> CursorDatabase(DataStatus *status = nullptr);
+
+    // Error: return true when the error has been answered.
+    void SetErrorHandler(std::function<bool(const DataStatus &)> handler) { m_onError = std::move(handler); }
+    void SetRepositionHandler(std::function<void()> handler) { m_onReposition = std::move(handler); }
+    void SetValidateHandler(std::function<void()> handler) { m_onValidate = std::move(handler); }
+
+    // The form run time's two moments in the cursor's life.
+    void OpenAfterLoad();
+    void CloseForUnload();
+
+    static void SetUnansweredErrorReporter(std::function<void(const RecordCursor &, const DataStatus &)> reporter);
+
+private:
+    friend class FieldBinding;
+    DataStatus EnsureOpen();
+    void RaiseError(const DataStatus &status);
+    void RecordSetValidate() override;
+    void RecordSetRepositioned() override;
+    void AddBinding(FieldBinding *binding);
+    void RemoveBinding(FieldBinding *binding);
+    // A binding was attached: it needs the rows now, if the cursor is named.
+    void BindingAttached(FieldBinding *binding);
+    void SetPending(const QString &field, const QString &text);
+    QString CurrentValue(const QString &field) const;
+
+    QString m_name;
+    QString m_databaseName;
+    QString m_recordSource;
+    QString m_caption;
+    RecordSet m_set;
+    QVector<FieldBinding *> m_bindings;
+    std::function<bool(const DataStatus &)> m_onError;
+    std::function<void()> m_onReposition;
+    std::function<void()> m_onValidate;
+};

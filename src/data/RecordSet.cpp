@@ -1,0 +1,596 @@
+#include "RecordSet.h"
+
+#include "Database.h"
+#include "RiddleRecord.h"
+#include "Statement.h"
+#include "TextCompare.h"
+
+#include <sqlite3.h>
+
+namespace {
+enum FindMode { First, Next, Previous };
+} // namespace
+
+QString Field::Name() const
+{
+    return m_set ? m_set->m_columns.value(m_column) : QString();
+}
+
+QString Field::Value() const
+{
+    return m_set ? m_set->StoredValue(m_column) : QString();
+}
+
+QString Field::GetChunk(qsizetype offset, qsizetype count) const
+{
+    return CharacterSlice(Value(), offset, count);
+}
+
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
+
+DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &source)
+{
+    Close();
+    m_openFailure = DataStatus();
+    if (!database) {
+        m_openFailure = DataStatus::Failure(3024, QStringLiteral("No database is open."));
+        return m_openFailure;
+    }
+    const QString kind = database->RecordSourceKind(source);
+    if (kind.isEmpty()) {
+        m_openFailure = DataStatus::Failure(
+            3078, QStringLiteral("The database file has no table or query named '%1'.").arg(source));
+        return m_openFailure;
+    }
+    sqlite3 *db = database->handle();
+    m_db = std::move(database);
+    m_source = m_db->RecordSourceName(source);
+    m_table = kind == QLatin1String("table");
+    const QString quotedSource = QuotedIdentifier(m_source);
+
+    Statement shape(db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quotedSource));
+    if (!shape.prepared()) {
+        m_openFailure = m_db->EngineFailure();
+        return m_openFailure;
+    }
+    for (int c = 0; c < shape.columnCount(); ++c) {
+        m_columns << shape.columnName(c);
+        m_columnIndex.insert(m_columns.last().toLower(), c);
+    }
+
+    // Tables are held by rowid. A saved query that carries the riddle's key
+    // column is held by that key; a grouped query has none and is read whole.
+    m_keyed = m_table || m_columnIndex.contains(QStringLiteral("id"));
+    if (m_keyed) {
+        m_keyExpression = m_table ? QStringLiteral("rowid") : QStringLiteral("ID");
+        Statement keys(db, m_table ? QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedSource)
+                                   : QStringLiteral("SELECT ID FROM %1").arg(quotedSource));
+        int rc = keys.step();
+        while (rc == SQLITE_ROW) {
+            m_keys.append(keys.integer(0));
+            rc = keys.step();
+        }
+        if (rc != SQLITE_DONE) {
+            m_openFailure = m_db->EngineFailure();
+            Close();
+            return m_openFailure;
+        }
+        m_fetch = std::make_unique<Statement>(
+            db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quotedSource, m_keyExpression));
+    } else {
+        Statement rows(db, QStringLiteral("SELECT * FROM %1").arg(quotedSource));
+        int rc = rows.step();
+        while (rc == SQLITE_ROW) {
+            QStringList row;
+            row.reserve(m_columns.size());
+            for (int c = 0; c < m_columns.size(); ++c)
+                row << rows.text(c);
+            m_rows.append(row);
+            rc = rows.step();
+        }
+        if (rc != SQLITE_DONE) {
+            m_openFailure = m_db->EngineFailure();
+            Close();
+            return m_openFailure;
+        }
+    }
+    m_open = true;
+    const qsizetype first = ExistingFrom(0, +1);
+    if (first < 0) {
+        m_where = Where::PastEnd;
+        m_current = QStringList();
+    } else {
+        m_where = Where::Row;
+        m_pos = first;
+    }
+    Repositioned();
+    return DataStatus();
+}
+
+void RecordSet::Close()
+{
+    m_open = false;
+    m_fetch.reset();
+    m_columns.clear();
+    m_columnIndex.clear();
+    m_keys.clear();
+    m_rows.clear();
+    m_positions.clear();
+    m_positionsValid = false;
+    m_where = Where::PastEnd;
+    m_pos = 0;
+    m_newRow = false;
+    m_editing = false;
+    m_current.clear();
+    m_pending.clear();
+    m_lastModified.reset();
+    m_db.reset();
+}
+
+qsizetype RecordSet::RowCount() const
+{
+    return m_keyed ? m_keys.size() : m_rows.size();
+}
+
+bool RecordSet::LoadRow(qsizetype position)
+{
+    if (position < 0 || position >= RowCount())
+        return false;
+    if (!m_keyed) {
+        m_current = m_rows.at(position);
+        return true;
+    }
+    m_fetch->reset();
+    m_fetch->bind(1, m_keys.at(position));
+    if (m_fetch->step() != SQLITE_ROW)
+        return false;
+    QStringList row;
+    row.reserve(m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        row << m_fetch->text(c);
+    m_fetch->reset();
+    m_current = row;
+    return true;
+}
+
+// The first row at or after (direction +1) or at or before (-1) `position`
+// that still stands in the file, loaded as the current values; -1 when none.
+qsizetype RecordSet::ExistingFrom(qsizetype position, int direction)
+{
+    for (qsizetype p = position; p >= 0 && p < RowCount(); p += direction)
+        if (LoadRow(p))
+            return p;
+    return -1;
+}
+
+void RecordSet::Validate()
+{
+    if (m_listener)
+        m_listener->RecordSetValidate();
+}
+
+void RecordSet::Repositioned()
+{
+    if (m_listener)
+        m_listener->RecordSetRepositioned();
+}
+
+DataStatus RecordSet::Writable() const
+{
+    if (!m_keyed || !m_table)
+        return DataStatus::ReadOnlySource(m_source);
+    return DataStatus();
+}
+
+DataStatus RecordSet::WritePending()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (m_newRow) {
+        if (m_pending.isEmpty())
+            return DataStatus();
+        if (const DataStatus w = Writable(); !w.ok())
+            return w;
+        QStringList names;
+        QStringList marks;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            names << QuotedIdentifier(m_columns.at(it.key()));
+            marks << QStringLiteral("?%1").arg(names.size());
+        }
+        Statement insert(m_db->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(QuotedIdentifier(m_source), names.join(u','), marks.join(u',')));
+        int index = 1;
+        for (const QString &value : std::as_const(m_pending))
+            insert.bind(index++, value);
+        if (insert.step() != SQLITE_DONE)
+            return m_db->EngineFailure();
+        const Bookmark key = sqlite3_last_insert_rowid(m_db->handle());
+        // The stored row joins the end of this set's rows; the new-row state
+        // is over, and the row that was current before it is current again.
+        m_keys.append(key);
+        if (m_positionsValid)
+            m_positions.insert(key, m_keys.size() - 1);
+        m_lastModified = key;
+        m_newRow = false;
+        m_editing = false;
+        m_pending.clear();
+        if (m_where == Where::Row)
+            LoadRow(m_pos);
+        return DataStatus();
+    }
+    if (m_pending.isEmpty()) {
+        m_editing = false;
+        return DataStatus();
+    }
+    if (m_where != Where::Row)
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus w = Writable(); !w.ok())
+        return w;
+    QStringList sets;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        sets << QStringLiteral("%1 = ?%2").arg(QuotedIdentifier(m_columns.at(it.key()))).arg(sets.size() + 1);
+    Statement update(m_db->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                         .arg(QuotedIdentifier(m_source), sets.join(u','))
+                                         .arg(sets.size() + 1));
+    int index = 1;
+    for (const QString &value : std::as_const(m_pending))
+        update.bind(index++, value);
+    const Bookmark key = m_keys.at(m_pos);
+    update.bind(index, key);
+    if (update.step() != SQLITE_DONE)
+        return m_db->EngineFailure();
+    if (sqlite3_changes(m_db->handle()) == 0)
+        return DataStatus::RecordIsDeleted();
+    m_lastModified = key;
+    m_editing = false;
+    m_pending.clear();
+    LoadRow(m_pos);
+    return DataStatus();
+}
+
+// Leaving the row being edited: Validate, then its pending values are
+// written. A failed write keeps the row and its pending values.
+DataStatus RecordSet::Leave()
+{
+    Validate();
+    const DataStatus written = WritePending();
+    if (!written.ok())
+        return written;
+    // A new row that nothing filled is simply dropped.
+    m_newRow = false;
+    m_editing = false;
+    m_pending.clear();
+    return DataStatus();
+}
+
+DataStatus RecordSet::MoveTo(qsizetype position)
+{
+    if (position < 0) {
+        m_where = Where::PastEnd;
+        m_current = QStringList();
+    } else {
+        m_where = Where::Row;
+        m_pos = position;
+    }
+    Repositioned();
+    return DataStatus();
+}
+
+DataStatus RecordSet::MoveFirst()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (RowCount() == 0 && !(m_newRow && !m_pending.isEmpty()))
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    const qsizetype first = ExistingFrom(0, +1);
+    if (first < 0)
+        return DataStatus::NoCurrentRecord();
+    return MoveTo(first);
+}
+
+DataStatus RecordSet::MoveLast()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (RowCount() == 0 && !(m_newRow && !m_pending.isEmpty()))
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    const qsizetype last = ExistingFrom(RowCount() - 1, -1);
+    if (last < 0)
+        return DataStatus::NoCurrentRecord();
+    return MoveTo(last);
+}
+
+DataStatus RecordSet::MoveNext()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (m_where == Where::PastEnd && !m_newRow)
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    qsizetype from = 0;
+    switch (m_where) {
+    case Where::Row:
+        from = m_pos + 1;
+        break;
+    case Where::Deleted:
+        // The row that followed the deleted one now stands at its place.
+        from = m_pos;
+        break;
+    case Where::PastEnd:
+        // Leaving a new row started past the end: nothing follows.
+        return MoveTo(-1);
+    }
+    return MoveTo(ExistingFrom(from, +1));
+}
+
+const QHash<Bookmark, qsizetype> &RecordSet::Positions() const
+{
+    if (!m_positionsValid) {
+        m_positions.clear();
+        m_positions.reserve(m_keys.size());
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            m_positions.insert(m_keys.at(i), i);
+        m_positionsValid = true;
+    }
+    return m_positions;
+}
+
+// Positions of the rows whose field equals the key, in ascending order.
+QVector<qsizetype> RecordSet::MatchingPositions(int column, const QString &key) const
+{
+    QVector<qsizetype> found;
+    if (!m_keyed) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            if (EqualWithoutCase(m_rows.at(i).at(column), key))
+                found.append(i);
+        return found;
+    }
+    // The key is bound as a parameter, so no character of it means anything
+    // to the SQL; the collation is the one the views group by.
+    Statement match(m_db->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE %4")
+                                        .arg(m_keyExpression, QuotedIdentifier(m_source),
+                                             QuotedIdentifier(m_columns.at(column)),
+                                             QLatin1String(CaseFreeCollation)));
+    match.bind(1, key);
+    const auto &positions = Positions();
+    while (match.step() == SQLITE_ROW) {
+        const auto it = positions.constFind(match.integer(0));
+        if (it != positions.cend())
+            found.append(it.value());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+DataStatus RecordSet::Find(const QString &field, const QString &key, int mode)
+{
+    if (!m_open)
+        return m_openFailure;
+    const int column = FieldIndex(field);
+    if (column < 0)
+        return DataStatus::ItemNotFound(field);
+    const QVector<qsizetype> found = MatchingPositions(column, key);
+
+    // Where the search counts from: the current row, the row that followed a
+    // deleted one, or the end.
+    qsizetype here = RowCount();
+    if (m_where == Where::Row)
+        here = m_pos;
+    else if (m_where == Where::Deleted)
+        here = m_pos; // the following row: FindNext may land on it
+    qsizetype target = -1;
+    if (mode == First) {
+        if (!found.isEmpty())
+            target = found.first();
+    } else if (mode == Next) {
+        const qsizetype after = (m_where == Where::Deleted) ? here - 1 : here;
+        for (qsizetype p : found)
+            if (p > after) {
+                target = p;
+                break;
+            }
+    } else {
+        for (auto it = found.crbegin(); it != found.crend(); ++it)
+            if (*it < here) {
+                target = *it;
+                break;
+            }
+    }
+    if (target < 0)
+        return DataStatus();
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    if (!LoadRow(target))
+        return DataStatus();
+    return MoveTo(target);
+}
+
+DataStatus RecordSet::FindFirst(const QString &field, const QString &key)
+{
+    return Find(field, key, First);
+}
+
+DataStatus RecordSet::FindNext(const QString &field, const QString &key)
+{
+    return Find(field, key, Next);
+}
+
+DataStatus RecordSet::FindPrevious(const QString &field, const QString &key)
+{
+    return Find(field, key, Previous);
+}
+
+DataStatus RecordSet::AddNew()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (const DataStatus w = Writable(); !w.ok())
+        return w;
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    m_newRow = true;
+    m_editing = false;
+    Repositioned();
+    return DataStatus();
+}
+
+DataStatus RecordSet::Edit()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (m_where != Where::Row || m_newRow)
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus w = Writable(); !w.ok())
+        return w;
+    m_editing = true;
+    return DataStatus();
+}
+
+DataStatus RecordSet::Update()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (!m_editing && !m_newRow)
+        return DataStatus::UpdateWithoutEdit();
+    Validate();
+    const bool wasNew = m_newRow;
+    const DataStatus written = WritePending();
+    if (written.ok() && wasNew) {
+        // An Update ends the new row whether or not it had anything to store.
+        m_newRow = false;
+        m_pending.clear();
+    }
+    m_editing = !written.ok() && m_editing;
+    return written;
+}
+
+DataStatus RecordSet::Delete()
+{
+    if (!m_open)
+        return m_openFailure;
+    if (m_where != Where::Row || m_newRow)
+        return DataStatus::NoCurrentRecord();
+    if (const DataStatus w = Writable(); !w.ok())
+        return w;
+    Validate();
+    Statement remove(m_db->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuotedIdentifier(m_source)));
+    remove.bind(1, m_keys.at(m_pos));
+    if (remove.step() != SQLITE_DONE)
+        return m_db->EngineFailure();
+    m_keys.removeAt(m_pos);
+    m_positionsValid = false;
+    m_pending.clear();
+    m_editing = false;
+    // Bound controls keep showing the removed row until the next move.
+    m_where = Where::Deleted;
+    return DataStatus();
+}
+
+qint64 RecordSet::RecordCount() const
+{
+    return RowCount();
+}
+
+qint64 RecordSet::AbsolutePosition() const
+{
+    return HasCurrentRow() ? m_pos : -1;
+}
+
+bool RecordSet::Eof() const
+{
+    return !m_open || m_where == Where::PastEnd;
+}
+
+bool RecordSet::HasCurrentRow() const
+{
+    return m_open && m_where == Where::Row && !m_newRow;
+}
+
+std::optional<Bookmark> RecordSet::CurrentBookmark() const
+{
+    if (!HasCurrentRow() || !m_keyed)
+        return std::nullopt;
+    return m_keys.at(m_pos);
+}
+
+DataStatus RecordSet::SetBookmark(Bookmark bookmark)
+{
+    if (!m_open)
+        return m_openFailure;
+    const auto it = Positions().constFind(bookmark);
+    if (!m_keyed || it == Positions().cend() || !Contains(bookmark))
+        return DataStatus::RecordIsDeleted();
+    const qsizetype target = it.value();
+    if (const DataStatus left = Leave(); !left.ok())
+        return left;
+    if (!LoadRow(target))
+        return DataStatus::RecordIsDeleted();
+    return MoveTo(target);
+}
+
+bool RecordSet::Contains(Bookmark bookmark) const
+{
+    if (!m_open || !m_keyed)
+        return false;
+    Statement probe(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1")
+                                        .arg(QuotedIdentifier(m_source), m_keyExpression));
+    probe.bind(1, bookmark);
+    return probe.step() == SQLITE_ROW;
+}
+
+Field RecordSet::Fields(const QString &name) const
+{
+    const int column = FieldIndex(name);
+    return column < 0 ? Field() : Field(this, column);
+}
+
+int RecordSet::FieldIndex(const QString &name) const
+{
+    return m_columnIndex.value(name.toLower(), -1);
+}
+
+QString RecordSet::CurrentValue(const QString &field) const
+{
+    const int column = FieldIndex(field);
+    if (column < 0 || !m_open)
+        return QString();
+    if (m_newRow)
+        return m_pending.value(column);
+    if (m_where == Where::PastEnd)
+        return QString();
+    return m_current.value(column);
+}
+
+QString RecordSet::StoredValue(int column) const
+{
+    if (!HasCurrentRow() || column < 0)
+        return QString();
+    if (!m_keyed)
+        return m_rows.at(m_pos).value(column);
+    Statement read(m_db->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                                       .arg(QuotedIdentifier(m_columns.at(column)), QuotedIdentifier(m_source),
+                                            m_keyExpression));
+    read.bind(1, m_keys.at(m_pos));
+    return read.step() == SQLITE_ROW ? read.text(0) : QString();
+}
+
+void RecordSet::SetPending(const QString &field, const QString &text)
+{
+    const int column = FieldIndex(field);
+    if (column < 0 || !m_open)
+        return;
+    if (!m_newRow && m_where != Where::Row)
+        return;
+    m_pending.insert(column, text);
+}
+
+void RecordSet::DropPending()
+{
+    m_pending.clear();
+}

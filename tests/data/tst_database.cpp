@@ -1,0 +1,195 @@
+#include "Database.h"
+#include "DatabasePath.h"
+#include "RecordSet.h"
+#include "RecordSources.h"
+#include "TestDatabase.h"
+#include "TextCompare.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+class TestDatabaseFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deliveredFileHoldsWhatTheProgramNeeds();
+    void helpTextsAreWritten();
+    void refusesFilesItCannotUse_data();
+    void refusesFilesItCannotUse();
+    void refusesAReadOnlyFile();
+    void namesAMissingRecordSource();
+    void limitsEveryTextFieldTo255Characters();
+    void viewsOrderAndGroupWithoutCase();
+    void deletedKeysAreNeverReused();
+    void cursorsOnOneFileShareOneConnection();
+};
+
+void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
+{
+    TestDatabase db;
+    DataStatus status;
+    auto database = Database::Open(db.path(), &status);
+    QVERIFY2(database, qPrintable(status.description()));
+    QVERIFY(database->MissingRecordSources(RecordSources::All()).isEmpty());
+    QCOMPARE(db.RiddleCount(), 0);
+    QCOMPARE(db.QueryText(QStringLiteral("SELECT group_concat(clipboard) FROM crypticdbclipboard")),
+             QStringLiteral("Paste riddles to be imported here..."));
+    QCOMPARE(db.QueryText(QStringLiteral("SELECT COUNT(*) || ':' || group_concat(\"import\") FROM crypticdbimported")),
+             QStringLiteral("1:"));
+    QCOMPARE(db.QueryText(QStringLiteral("SELECT COUNT(*) || ':' || group_concat(riddlebody) FROM crypticdbimported2")),
+             QStringLiteral("1:"));
+}
+
+void TestDatabaseFile::helpTextsAreWritten()
+{
+    TestDatabase db;
+    auto database = Database::Open(db.path(), nullptr);
+    auto help = database->OpenRecordset(RecordSources::Help);
+    QCOMPARE(help->RecordCount(), 1);
+    const QStringList fields = {QStringLiteral("General"), QStringLiteral("By Answer"), QStringLiteral("By Author"),
+                                QStringLiteral("Random"), QStringLiteral("Edit"), QStringLiteral("Check"),
+                                QStringLiteral("Import")};
+    for (const QString &field : fields) {
+        QVERIFY2(help->Fields(field).IsValid(), qPrintable(field));
+        QVERIFY2(help->Fields(field).Value().size() > 200, qPrintable(field));
+    }
+    // The import help ends with one record of exchange text.
+    QVERIFY(help->Fields(QStringLiteral("import")).Value().endsWith(QChar(0x00C6)));
+}
+
+void TestDatabaseFile::refusesFilesItCannotUse_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << false << QStringLiteral("does not exist");
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << true << QStringLiteral("not an SQLite database");
+}
+
+void TestDatabaseFile::refusesFilesItCannotUse()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("riddledb.mdb"));
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    DataStatus status;
+    QVERIFY(!Database::Open(path, &status));
+    QVERIFY2(status.description().contains(reason), qPrintable(status.description()));
+    QCOMPARE(QFile::exists(path), exists); // nothing was created in its place
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content); // nor changed
+    }
+}
+
+void TestDatabaseFile::refusesAReadOnlyFile()
+{
+    TestDatabase db;
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (::access(QFile::encodeName(db.path()).constData(), W_OK) == 0)
+        QSKIP("this user may write any file (root), so the file cannot be made read-only");
+    DataStatus status;
+    QVERIFY(!Database::Open(db.path(), &status));
+    QVERIFY2(status.description().contains(QStringLiteral("read-only")), qPrintable(status.description()));
+}
+
+void TestDatabaseFile::namesAMissingRecordSource()
+{
+    TestDatabase db;
+    db.Execute(QStringLiteral("DROP VIEW riddleDuplicate"));
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    QCOMPARE(database->MissingRecordSources(RecordSources::All()), QStringList{RecordSources::AnswerDuplicates});
+    DataStatus status;
+    auto set = database->OpenRecordset(RecordSources::AnswerDuplicates, &status);
+    QVERIFY(!status.ok());
+    QVERIFY(status.description().contains(RecordSources::AnswerDuplicates));
+    QVERIFY(!set->IsOpen());
+    QCOMPARE(set->MoveFirst().description(), status.description());
+}
+
+void TestDatabaseFile::limitsEveryTextFieldTo255Characters()
+{
+    TestDatabase db;
+    const QString fits(255, QChar(u'ß'));
+    db.Execute(QStringLiteral("INSERT INTO crypticdb (Riddle, Answer, Author) VALUES ('%1', '%1', '%1')").arg(fits));
+    QCOMPARE(db.RiddleCount(), 1);
+    for (const char *field : {"Riddle", "Riddle6", "Answer", "Author"}) {
+        bool refused = false;
+        try {
+            db.Execute(QStringLiteral("INSERT INTO crypticdb (%1) VALUES ('%2')").arg(QLatin1String(field), fits + u'x'));
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY2(refused, field);
+    }
+    QCOMPARE(db.RiddleCount(), 1);
+}
+
+void TestDatabaseFile::viewsOrderAndGroupWithoutCase()
+{
+    const QStringList answers = {QStringLiteral("äpfel"), QStringLiteral("Zebra"), QStringLiteral("apple"),
+                                 QStringLiteral("Äpfel"), QStringLiteral("Apple"), QStringLiteral("banana"),
+                                 QStringLiteral("ÄPFEL"), QString(),                QStringLiteral("Kelvin")};
+    QVector<RiddleRecord> riddles;
+    for (const QString &a : answers)
+        riddles << MakeRiddle(QStringLiteral("body of ") + a, a, a.isEmpty() ? QString() : QStringLiteral("A"));
+    TestDatabase db(riddles);
+
+    // riddleQuery: ordered as the program's own comparison orders, then by key.
+    auto database = Database::Open(db.path(), nullptr);
+    auto byAnswer = database->OpenRecordset(RecordSources::ByAnswer);
+    QStringList seen;
+    while (!byAnswer->Eof()) {
+        seen << byAnswer->Fields(QStringLiteral("Answer")).Value();
+        QVERIFY(byAnswer->MoveNext().ok());
+    }
+    QStringList expected = answers;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return CollateWithoutCase(a, b) < 0; });
+    QCOMPARE(seen, expected);
+
+    // riddleDuplicate: äpfel, Äpfel and ÄPFEL are one answer of three riddles,
+    // spelled as the first of them; apple/Apple two; the rest are alone.
+    auto dups = database->OpenRecordset(RecordSources::AnswerDuplicates);
+    QStringList rows;
+    while (!dups->Eof()) {
+        rows << dups->Fields(QStringLiteral("AnswerField")).Value() + u'=' + dups->Fields(QStringLiteral("NumberOfDups")).Value();
+        QVERIFY(dups->MoveNext().ok());
+    }
+    QCOMPARE(rows, (QStringList{QStringLiteral("apple=2"), QStringLiteral("äpfel=3")}));
+
+    auto authors = database->OpenRecordset(RecordSources::AuthorDuplicates);
+    QCOMPARE(authors->RecordCount(), 1); // the empty author has no row
+    QCOMPARE(authors->Fields(QStringLiteral("NumberOfDups")).Value(), QStringLiteral("8"));
+}
+
+void TestDatabaseFile::deletedKeysAreNeverReused()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1")), MakeRiddle(QStringLiteral("two"), QStringLiteral("2"))});
+    const qint64 last = db.RiddleKeys().last();
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE ID = %1").arg(last));
+    db.Insert(MakeRiddle(QStringLiteral("three"), QStringLiteral("3")));
+    QVERIFY(db.RiddleKeys().last() > last);
+}
+
+void TestDatabaseFile::cursorsOnOneFileShareOneConnection()
+{
+    TestDatabase db;
+    auto a = Database::Open(db.path(), nullptr);
+    auto b = Database::Open(db.path(), nullptr);
+    QCOMPARE(a.get(), b.get());
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_database.moc"

@@ -1,0 +1,570 @@
+#include "CursorEvents.h"
+#include "Database.h"
+#include "DatabasePath.h"
+#include "FieldBinding.h"
+#include "RecordCursor.h"
+#include "RecordSources.h"
+#include "TestDatabase.h"
+
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// A bound label as the form run time's controls behave: Change only when the
+// text really changes; text set by code is handed to the binding.
+class FakeLabel : public FieldBinding
+{
+public:
+    FakeLabel(RecordCursor &cursor, const QString &field, const QString &text = QString())
+        : text(text)
+    {
+        SetDataSource(&cursor);
+        SetDataField(field);
+    }
+    void SetText(const QString &t)
+    {
+        const bool changed = t != text;
+        text = t;
+        BoundTextSet(t);
+        if (changed)
+            Changed();
+    }
+
+    QString text;
+    int changes = 0;
+    std::function<void()> onChange;
+
+protected:
+    QString BoundText() const override { return text; }
+    void ShowBoundText(const QString &t) override
+    {
+        if (t == text)
+            return;
+        text = t;
+        Changed();
+    }
+
+private:
+    void Changed()
+    {
+        ++changes;
+        if (onChange)
+            onChange();
+    }
+};
+
+QVector<RiddleRecord> ThreeRiddles()
+{
+    return {MakeRiddle(QStringLiteral("Body one"), QStringLiteral("Sky"), QStringLiteral("Ann")),
+            MakeRiddle(QStringLiteral("Body two"), QStringLiteral("O'Brien's \"cat\""), QStringLiteral("Bob")),
+            MakeRiddle(QStringLiteral("Body three"), QStringLiteral("Äpfel"), QStringLiteral("Cy"))};
+}
+
+// A cursor on a source of the fixture's file, named as a screen names it.
+struct Cursor
+{
+    explicit Cursor(const QString &source = RecordSources::Riddles)
+    {
+        cursor.SetDatabaseName(DatabasePath());
+        cursor.SetRecordSource(source);
+        cursor.SetRepositionHandler([this] { ++repositions; });
+        cursor.SetValidateHandler([this] { ++validations; });
+    }
+    RecordSet &set() { return cursor.Recordset(); }
+    RecordCursor cursor{QStringLiteral("DataTest")};
+    int repositions = 0;
+    int validations = 0;
+};
+
+} // namespace
+
+class TestRecordCursor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnlyWhenItsRowsAreNeeded();
+    void findsTheWholeKeyWithoutRegardToCase_data();
+    void findsTheWholeKeyWithoutRegardToCase();
+    void findWithoutMatchChangesNothing();
+    void findNextAndPreviousStepThroughEqualKeys();
+    void movesPastTheEndOnceOnly();
+    void emptySourceHasNoCurrentRow();
+    void labelChangesOnlyOnARealChangeAndInsideTheMove();
+    void attachingShowsTheValueAtOnce();
+    void textSetWhileClosedIsNoPendingValue();
+    void moveWritesOnlyTheValuesThatWereSet();
+    void addNewStoresAtTheEndOnlyWithPendingValues();
+    void deleteThenMoveNextGoesToTheFollowingRow();
+    void bookmarkOfLastModifiedIsTheRowJustWritten();
+    void rowsDeletedElsewhereArePassedOver();
+    void reopeningSeesTheTableAsItIsNow();
+    void refusedWriteKeepsTheRowAndReportsTheEngine();
+    void closingTheScreenWritesPendingValues();
+    void errorsOfItsOwnWorkRaiseError();
+    void fieldsByNameAndChunks();
+    void heldFieldReadsTheRowAsStoredNow();
+    void standardAnswers();
+    void longestBodyRoundTrips();
+};
+
+void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"), QStringLiteral("label1"));
+    // Attaching to a named cursor needs its rows and opens it; naming the
+    // database again, as a screen's load does, closes it.
+    QVERIFY(c.cursor.IsOpen());
+    c.cursor.SetDatabaseName(DatabasePath());
+    answer.text = QStringLiteral("label1");
+    c.repositions = 0;
+    QVERIFY(!c.cursor.IsOpen());
+    QCOMPARE(answer.text, QStringLiteral("label1"));
+    c.cursor.OpenAfterLoad();
+    QVERIFY(c.cursor.IsOpen());
+    QCOMPARE(answer.text, QStringLiteral("Sky"));
+    QCOMPARE(c.repositions, 1);
+    // Naming the database again closes it; the next use opens it afresh.
+    c.cursor.SetDatabaseName(DatabasePath());
+    QVERIFY(!c.cursor.IsOpen());
+    QCOMPARE(c.set().RecordCount(), 3);
+    QVERIFY(c.cursor.IsOpen());
+}
+
+void TestRecordCursor::findsTheWholeKeyWithoutRegardToCase_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("found");
+    for (const QString &source : {RecordSources::Riddles, RecordSources::ByAnswer}) {
+        const QByteArray s = source.toUtf8();
+        QTest::newRow(s + " quote") << source << QStringLiteral("O'Brien's \"cat\"") << QStringLiteral("Body two");
+        QTest::newRow(s + " ascii case") << source << QStringLiteral("SKY") << QStringLiteral("Body one");
+        QTest::newRow(s + " umlaut case") << source << QStringLiteral("äPFEL") << QStringLiteral("Body three");
+        QTest::newRow(s + " part of a key") << source << QStringLiteral("Sk") << QString();
+        QTest::newRow(s + " pattern") << source << QStringLiteral("S%") << QString();
+    }
+}
+
+void TestRecordCursor::findsTheWholeKeyWithoutRegardToCase()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, key);
+    QFETCH(QString, found);
+    TestDatabase db(ThreeRiddles());
+    Cursor c(source);
+    FakeLabel body(c.cursor, QStringLiteral("Riddle"));
+    QVERIFY(c.cursor.Refresh().ok());
+    QVERIFY(c.set().MoveLast().ok());
+    const QString before = body.text;
+    QVERIFY(c.set().FindFirst(QStringLiteral("Answer"), key).ok());
+    QCOMPARE(body.text, found.isEmpty() ? before : found);
+}
+
+void TestRecordCursor::findWithoutMatchChangesNothing()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.set().MoveNext().ok());
+    const int repositions = c.repositions;
+    const int changes = answer.changes;
+    c.validations = 0;
+    for (auto find : {&RecordSet::FindFirst, &RecordSet::FindNext, &RecordSet::FindPrevious})
+        QVERIFY((c.set().*find)(QStringLiteral("Answer"), QStringLiteral("nothing like it")).ok());
+    QCOMPARE(c.set().AbsolutePosition(), 1);
+    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
+    QCOMPARE(c.repositions, repositions);
+    QCOMPARE(answer.changes, changes);
+    QCOMPARE(c.validations, 0);
+}
+
+void TestRecordCursor::findNextAndPreviousStepThroughEqualKeys()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("x")), MakeRiddle(QStringLiteral("2"), QStringLiteral("y")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("X")), MakeRiddle(QStringLiteral("4"), QStringLiteral("x"))});
+    Cursor c;
+    FakeLabel body(c.cursor, QStringLiteral("Riddle"));
+    const QString x = QStringLiteral("x");
+    QVERIFY(c.set().FindFirst(QStringLiteral("Answer"), x).ok());
+    QCOMPARE(body.text, QStringLiteral("1"));
+    QVERIFY(c.set().FindNext(QStringLiteral("Answer"), x).ok());
+    QCOMPARE(body.text, QStringLiteral("3"));
+    QVERIFY(c.set().FindNext(QStringLiteral("Answer"), x).ok());
+    QCOMPARE(body.text, QStringLiteral("4"));
+    QVERIFY(c.set().FindNext(QStringLiteral("Answer"), x).ok()); // no wrap-around
+    QCOMPARE(body.text, QStringLiteral("4"));
+    QVERIFY(c.set().FindPrevious(QStringLiteral("Answer"), x).ok());
+    QCOMPARE(body.text, QStringLiteral("3"));
+    // From past the end, the nearest before is the last match.
+    QVERIFY(c.set().MoveLast().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().FindPrevious(QStringLiteral("Answer"), QStringLiteral("y")).ok());
+    QCOMPARE(body.text, QStringLiteral("2"));
+}
+
+void TestRecordCursor::movesPastTheEndOnceOnly()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.set().MoveLast().ok());
+    QVERIFY(!c.set().Eof());
+    QCOMPARE(c.set().AbsolutePosition(), 2);
+    const int changes = answer.changes;
+    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().Eof());
+    QCOMPARE(c.set().AbsolutePosition(), -1);
+    QCOMPARE(answer.text, QString());
+    QCOMPARE(answer.changes, changes + 1);
+    const DataStatus again = c.set().MoveNext();
+    QVERIFY(!again.ok());
+    QCOMPARE(again.description(), QStringLiteral("No current record."));
+    QVERIFY(c.set().Eof());
+}
+
+void TestRecordCursor::emptySourceHasNoCurrentRow()
+{
+    TestDatabase db;
+    for (const QString &source : {RecordSources::Riddles, RecordSources::ByAnswer, RecordSources::AnswerDuplicates}) {
+        Cursor c(source);
+        FakeLabel label(c.cursor, source == RecordSources::AnswerDuplicates ? QStringLiteral("AnswerField") : QStringLiteral("Answer"),
+                        QStringLiteral("label1"));
+        QVERIFY(c.cursor.Refresh().ok());
+        QVERIFY(c.set().Eof());
+        QCOMPARE(c.set().AbsolutePosition(), -1);
+        QCOMPARE(c.set().RecordCount(), 0);
+        QCOMPARE(label.text, QString());
+        QCOMPARE(label.changes, 1);
+        QVERIFY(!c.set().MoveFirst().ok());
+        QVERIFY(!c.set().MoveLast().ok());
+        QVERIFY(!c.set().MoveNext().ok());
+        QVERIFY(!c.set().Delete().ok());
+    }
+}
+
+void TestRecordCursor::labelChangesOnlyOnARealChangeAndInsideTheMove()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("a")), MakeRiddle(QStringLiteral("2"), QStringLiteral("a")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("A")), MakeRiddle(QStringLiteral("4"), QString())});
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    c.cursor.SetDatabaseName(DatabasePath());
+    answer.text.clear();
+    QStringList seen;
+    qint64 positionAtChange = -2;
+    answer.onChange = [&] {
+        seen << answer.text;
+        positionAtChange = c.cursor.Recordset().AbsolutePosition();
+    };
+    QVERIFY(c.cursor.Refresh().ok());
+    while (c.set().MoveNext().ok()) {
+    }
+    // a, a collapse; a to A is a change of text; empty, then past the end
+    // (empty again) runs nothing.
+    QCOMPARE(seen, (QStringList{QStringLiteral("a"), QStringLiteral("A"), QString()}));
+    QCOMPARE(positionAtChange, 3); // the Change saw the move's own row
+}
+
+void TestRecordCursor::attachingShowsTheValueAtOnce()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel author(c.cursor, QString(), QStringLiteral("The author will be displayed here."));
+    QVERIFY(c.cursor.Refresh().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(author.text, QStringLiteral("The author will be displayed here."));
+    author.SetDataField(QStringLiteral("AUTHOR")); // field names in any case
+    QCOMPARE(author.text, QStringLiteral("Bob"));
+    QCOMPARE(author.changes, 1);
+    author.SetDataField(QString());
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(author.text, QStringLiteral("Bob")); // detached: keeps its text
+}
+
+void TestRecordCursor::textSetWhileClosedIsNoPendingValue()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    c.cursor.SetDatabaseName(DatabasePath());
+    answer.SetText(QStringLiteral("typed too early"));
+    c.cursor.OpenAfterLoad();
+    QCOMPARE(answer.text, QStringLiteral("Sky"));
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Sky"));
+}
+
+void TestRecordCursor::moveWritesOnlyTheValuesThatWereSet()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    FakeLabel body(c.cursor, QStringLiteral("Riddle"));
+    QVERIFY(c.cursor.Refresh().ok());
+    // Another writer changes the body after this cursor read the row.
+    db.Execute(QStringLiteral("UPDATE crypticdb SET Riddle = 'changed elsewhere' WHERE Answer = 'Sky'"));
+    answer.SetText(QStringLiteral("Cloud"));
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Sky")); // nothing written yet
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(c.validations, 1);
+    const RiddleRecord first = db.Riddles().first();
+    QCOMPARE(first.answer, QStringLiteral("Cloud"));
+    QCOMPARE(first.parts[0], QStringLiteral("changed elsewhere"));
+    QCOMPARE(db.RiddleCount(), 3);
+}
+
+void TestRecordCursor::addNewStoresAtTheEndOnlyWithPendingValues()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    FakeLabel author(c.cursor, QStringLiteral("Author"));
+    QVERIFY(c.cursor.Refresh().ok());
+
+    // A new row that nothing fills is dropped when the cursor leaves it.
+    QVERIFY(c.set().AddNew().ok());
+    QCOMPARE(answer.text, QString());
+    QVERIFY(c.set().AddNew().ok());
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(db.RiddleCount(), 3);
+    QVERIFY(!c.set().LastModified().has_value());
+
+    // A filled one is stored at the end by the next AddNew.
+    QVERIFY(c.set().AddNew().ok());
+    answer.SetText(QStringLiteral("New answer"));
+    QVERIFY(c.set().AddNew().ok());
+    QCOMPARE(db.RiddleCount(), 4);
+    const RiddleRecord stored = db.Riddles().last();
+    QCOMPARE(stored.answer, QStringLiteral("New answer"));
+    QCOMPARE(stored.author, QString()); // unset fields take their empty default
+    QCOMPARE(c.set().LastModified(), std::optional<Bookmark>(db.RiddleKeys().last()));
+    // The set holds the stored row: MoveLast reaches it.
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(answer.text, QStringLiteral("New answer"));
+    QCOMPARE(c.set().RecordCount(), 4);
+    QCOMPARE(db.RiddleCount(), 4);
+}
+
+void TestRecordCursor::deleteThenMoveNextGoesToTheFollowingRow()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().Delete().ok());
+    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\"")); // still shows the removed row
+    QCOMPARE(c.set().AbsolutePosition(), -1);
+    QVERIFY(!c.set().Delete().ok()); // no current row to delete
+    QCOMPARE(db.RiddleCount(), 2);
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(answer.text, QStringLiteral("Äpfel"));
+    QCOMPARE(c.set().RecordCount(), 2);
+    // Deleting the last row, then moving on, passes the end.
+    QVERIFY(c.set().Delete().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().Eof());
+}
+
+void TestRecordCursor::bookmarkOfLastModifiedIsTheRowJustWritten()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    const auto bookmark = c.set().CurrentBookmark();
+    QVERIFY(bookmark.has_value());
+    answer.SetText(QStringLiteral("Quoted"));
+    QVERIFY(c.cursor.UpdateRecord().ok()); // writes, and stays on the row
+    QCOMPARE(c.set().CurrentBookmark(), bookmark);
+    QCOMPARE(c.set().LastModified(), bookmark);
+    QVERIFY(c.set().MoveLast().ok());
+    const int repositions = c.repositions;
+    QVERIFY(c.set().SetBookmark(*c.set().LastModified()).ok());
+    QCOMPARE(c.repositions, repositions + 1);
+    QCOMPARE(answer.text, QStringLiteral("Quoted"));
+    QCOMPARE(db.Riddles().at(1).answer, QStringLiteral("Quoted"));
+    // An untouched row written by UpdateRecord is the current row too.
+    answer.SetText(answer.text);
+    QVERIFY(c.cursor.UpdateRecord().ok());
+    QCOMPARE(c.set().LastModified(), bookmark);
+}
+
+void TestRecordCursor::rowsDeletedElsewhereArePassedOver()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c(RecordSources::ByAnswer);
+    Cursor other;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    // Case-folded code point order, the same on every machine: O, S, Ä.
+    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
+    QVERIFY(other.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("Sky")).ok());
+    const auto gone = other.set().CurrentBookmark();
+    QVERIFY(other.set().Delete().ok());
+    QVERIFY(c.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("Sky")).ok());
+    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(answer.text, QStringLiteral("Äpfel"));
+    QVERIFY(!c.set().Contains(*gone));
+}
+
+void TestRecordCursor::reopeningSeesTheTableAsItIsNow()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(c.set().RecordCount(), 3);
+    db.Insert(MakeRiddle(QStringLiteral("four"), QStringLiteral("4")));
+    QCOMPARE(c.set().RecordCount(), 3); // it holds the rows it opened with
+    c.cursor.SetDatabaseName(DatabasePath());
+    c.cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(c.set().RecordCount(), 4);
+}
+
+void TestRecordCursor::refusedWriteKeepsTheRowAndReportsTheEngine()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    answer.SetText(QString(256, u'x'));
+    const DataStatus refused = c.cursor.UpdateRecord();
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.description().contains(QStringLiteral("CHECK")), qPrintable(refused.description()));
+    QVERIFY(!c.set().MoveNext().ok()); // the move cannot leave the unwritten row
+    QCOMPARE(c.set().AbsolutePosition(), 0);
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Sky"));
+}
+
+void TestRecordCursor::closingTheScreenWritesPendingValues()
+{
+    TestDatabase db(ThreeRiddles());
+    {
+        Cursor c;
+        FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+        QVERIFY(c.cursor.Refresh().ok());
+        answer.SetText(QStringLiteral("Kept"));
+        c.cursor.CloseForUnload();
+        QVERIFY(!c.cursor.IsOpen());
+    }
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Kept"));
+    {
+        Cursor c;
+        FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+        QVERIFY(c.set().AddNew().ok());
+        c.cursor.CloseForUnload(); // an unfilled new row is never stored
+    }
+    QCOMPARE(db.RiddleCount(), 3);
+}
+
+void TestRecordCursor::errorsOfItsOwnWorkRaiseError()
+{
+    TestDatabase db(ThreeRiddles());
+    QStringList reported;
+    RecordCursor::SetUnansweredErrorReporter(
+        [&](const RecordCursor &cursor, const DataStatus &status) { reported << cursor.Name() + u':' + status.description(); });
+
+    // Answered: the handler sees it and the reporter does not.
+    Cursor answered;
+    QStringList handled;
+    answered.cursor.SetErrorHandler([&](const DataStatus &status) {
+        handled << status.description();
+        return true;
+    });
+    FakeLabel answer(answered.cursor, QStringLiteral("Answer"));
+    QVERIFY(answered.cursor.Refresh().ok());
+    answer.SetText(QString(300, u'y'));
+    answered.cursor.CloseForUnload();
+    QCOMPARE(handled.size(), 1);
+    QVERIFY(reported.isEmpty());
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Sky"));
+
+    // Unanswered: a missing source at the end of the load goes to the reporter.
+    Cursor missing(QStringLiteral("noSuchQuery"));
+    missing.cursor.OpenAfterLoad();
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(reported.first().startsWith(QStringLiteral("DataTest:")));
+    QVERIFY(reported.first().contains(QStringLiteral("noSuchQuery")));
+    // An operation a handler calls gets the error back instead.
+    QVERIFY(!missing.set().MoveFirst().ok());
+    QCOMPARE(reported.size(), 1);
+    RecordCursor::SetUnansweredErrorReporter({});
+}
+
+void TestRecordCursor::fieldsByNameAndChunks()
+{
+    TestDatabase db;
+    auto database = Database::Open(DatabasePath(), nullptr);
+    auto memo = database->OpenRecordset(RecordSources::ImportClipboard);
+    const QString text = QStringLiteral("Paste riddles to be imported here...");
+    for (const QString &name : {QStringLiteral("clipboard"), QStringLiteral("Clipboard"), QStringLiteral("CLIPBOARD")})
+        QCOMPARE(memo->Fields(name).Value(), text);
+    const Field field = memo->Fields(QStringLiteral("clipboard"));
+    QCOMPARE(field.GetChunk(0, 5), QStringLiteral("Paste"));
+    QCOMPARE(field.GetChunk(text.size() - 3, 10), QStringLiteral("..."));
+    QCOMPARE(field.GetChunk(text.size(), 10), QString());
+    QCOMPARE(field.GetChunk(text.size() + 5, 10), QString());
+    QVERIFY(!memo->Fields(QStringLiteral("nonesuch")).IsValid());
+}
+
+void TestRecordCursor::heldFieldReadsTheRowAsStoredNow()
+{
+    TestDatabase db;
+    Cursor memoCursor(RecordSources::ImportClipboard);
+    FakeLabel memo(memoCursor.cursor, QStringLiteral("clipboard"));
+    QVERIFY(memoCursor.cursor.Refresh().ok());
+    auto own = memoCursor.cursor.CursorDatabase()->OpenRecordset(RecordSources::ImportClipboard);
+    const Field held = own->Fields(QStringLiteral("Clipboard"));
+    QVERIFY(memoCursor.set().Edit().ok());
+    memo.SetText(QStringLiteral("fresh text"));
+    QVERIFY(memoCursor.set().Update().ok());
+    QCOMPARE(held.Value(), QStringLiteral("fresh text"));
+    QVERIFY(!memoCursor.set().Update().ok()); // Update needs Edit first
+}
+
+void TestRecordCursor::standardAnswers()
+{
+    TestDatabase db(ThreeRiddles());
+    QStringList notices;
+    SetNoticeSink([&](const QString &text) { notices << text; });
+    QVERIFY(ReportDataError(DataStatus::NoCurrentRecord()));
+    QCOMPARE(notices, QStringList{QStringLiteral("Data error event hit err:No current record.")});
+    SetNoticeSink({});
+
+    Cursor c;
+    c.cursor.SetRepositionHandler([&] { ShowRecordPosition(c.cursor, QStringLiteral("Riddle: ")); });
+    QVERIFY(c.cursor.Refresh().ok());
+    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 1"));
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 3"));
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 0"));
+}
+
+void TestRecordCursor::longestBodyRoundTrips()
+{
+    TestDatabase db;
+    Cursor c;
+    std::vector<std::unique_ptr<FakeLabel>> parts;
+    for (const QString &field : RiddlePartFields)
+        parts.push_back(std::make_unique<FakeLabel>(c.cursor, field));
+    QString body;
+    for (int i = 0; i < 1531; ++i)
+        body += QChar(u'A' + i % 23);
+    QVERIFY(c.set().AddNew().ok());
+    const RiddleParts split = SplitRiddleBody(body);
+    for (int i = 0; i < 6; ++i)
+        parts[i]->SetText(split[i]);
+    QVERIFY(c.set().AddNew().ok());
+    QCOMPARE(db.RiddleCount(), 1);
+    QCOMPARE(JoinRiddleBody(db.Riddles().first().parts), body.left(1530));
+}
+
+QTEST_GUILESS_MAIN(TestRecordCursor)
+#include "tst_recordcursor.moc"
