@@ -1,0 +1,90 @@
+#include "Main.h"
+
+#include "BrowseScreens.h"
+#include "Database.h"
+#include "DatabasePath.h"
+#include "Form.h"
+#include "MaintainScreens.h"
+#include "MessageBox.h"
+#include "Program.h"
+#include "RecordSources.h"
+#include "Screens.h"
+#include "frmSplash.h"
+#include "frmStart.h"
+
+#include <QCoreApplication>
+
+const std::array<QString, 6> PreloadedScreens = {ScreenName::SelectByAuthor, ScreenName::SelectByAnswer,
+                                                 ScreenName::Edit,           ScreenName::RandomRiddle,
+                                                 ScreenName::DuplicateCheck, ScreenName::Add};
+
+QString VersionText()
+{
+    return QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
+}
+
+void RegisterScreens()
+{
+    Forms::Register(ScreenName::Splash, [] { return new frmSplash; });
+    Forms::Register(ScreenName::MainMenu, [] { return new frmStart; });
+    RegisterBrowseScreens();
+    RegisterMaintainScreens();
+}
+
+namespace {
+
+// Before anything else: the delivered file must be there, be an SQLite
+// database the program may write, and hold every record source. Otherwise
+// one message names the file and the reason; nothing is written or made.
+bool DatabaseUsable()
+{
+    DataStatus status;
+    const auto database = Database::Open(DatabasePath(), &status);
+    QString reason = status.description();
+    if (database) {
+        const QStringList missing = database->MissingRecordSources(RecordSources::All());
+        if (missing.isEmpty())
+            return true;
+        reason = QStringLiteral("It has no table or query named %1.").arg(missing.join(QStringLiteral(", ")));
+    }
+    MsgBox(QStringLiteral("Enigmora cannot use its riddle database %1\n\n%2").arg(DatabasePath(), reason));
+    return false;
+}
+
+} // namespace
+
+void Main()
+{
+    InstallFormRunTime();
+    RegisterScreens();
+    if (!DatabaseUsable()) {
+        Program::End();
+        return;
+    }
+
+    // 1. The splash screen, painted at once. No timer exists yet, so letting
+    // the window system map it handles nothing of the program's own.
+    Forms::Show(ScreenName::Splash);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (Form *splash = Forms::Find(ScreenName::Splash))
+        splash->Repaint();
+
+    // 2. The working screens, loaded and hidden; their lists start filling.
+    for (const QString &name : PreloadedScreens) {
+        if (!Forms::IsRegistered(name))
+            continue;
+        Forms::Load(name);
+        Forms::Hide(name);
+    }
+
+    // 3., 4. Repaint the splash screen and pause on it.
+    if (Form *splash = Forms::Find(ScreenName::Splash))
+        splash->Repaint();
+    for (volatile int step = 1; step <= SplashPause; step = step + 1) {
+    }
+
+    // 5. to 7. The menu replaces the splash screen.
+    Forms::Load(ScreenName::MainMenu);
+    Forms::Unload(ScreenName::Splash);
+    Forms::Show(ScreenName::MainMenu);
+}

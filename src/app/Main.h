@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The program's version, shown as "Version 1.6.9".
+inline constexpr int VersionMajor = 1;
+inline constexpr int VersionMinor = 6;
+inline constexpr int VersionRevision = 9;
+QString VersionText();
+
+// Steps of the empty loop between the pre-load and the menu.
+inline constexpr int SplashPause = 100000;
+
+// The working screens that the start-up loads and hides, in this order, so
+// that their lists fill in the background from the start.
+extern const std::array<QString, 6> PreloadedScreens;
+
+// Makes every screen of the program known by name.
+void RegisterScreens();
+
+// Module1Enimo's Main: the splash screen, the pre-load, the main menu. When
+// the database file cannot be used it says so and ends the program.
+void Main();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Form.h"
+
+// The splash screen: parchment with inkwell and quill, the product's name and
+// version. It takes no input and cannot be closed by the user.
+class frmSplash : public Form
+{
+    Q_OBJECT
+public:
+    frmSplash();
+
+protected:
+    void OnLoad() override;
+    bool CanClose() const override { return false; }
+};

@@ -1,0 +1,5 @@
+#include "BrowseScreens.h"
+
+void RegisterBrowseScreens()
+{
+}

@@ -1,0 +1,5 @@
+#include "MaintainScreens.h"
+
+void RegisterMaintainScreens()
+{
+}

@@ -1,0 +1,381 @@
+#include "Controls.h"
+
+#include "Look.h"
+#include "TextCompare.h"
+
+#include <QFontMetricsF>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextCursor>
+#include <algorithm>
+
+// --- PictureButton ---------------------------------------------------------
+
+PictureButton::PictureButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &PictureButton::Click);
+}
+
+QImage PictureButton::Render() const
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Draw(painter);
+    return image;
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    Draw(painter);
+}
+
+void PictureButton::Draw(QPainter &p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool greyed = !isEnabled() && m_hasDisabledPicture;
+    const bool down = isDown();
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+
+    QColor top = greyed ? QColor(0xD4, 0xD0, 0xC8) : QColor(0xF1, 0xE4, 0xBE);
+    QColor bottom = greyed ? QColor(0xB4, 0xB0, 0xA8) : QColor(0xC8, 0xAE, 0x72);
+    if (down)
+        std::swap(top, bottom);
+    QLinearGradient plate(r.topLeft(), r.bottomLeft());
+    plate.setColorAt(0, top);
+    plate.setColorAt(1, bottom);
+    const QColor ink = greyed ? QColor(0x8C, 0x88, 0x80) : InkColour();
+    p.setPen(QPen(ink, 1.4));
+    p.setBrush(plate);
+    const qreal radius = qMin<qreal>(6, r.height() / 4);
+    p.drawRoundedRect(r, radius, radius);
+    // An inner line, as the tooled edge of a leather label.
+    p.setPen(QPen(greyed ? QColor(255, 255, 255, 60) : QColor(255, 248, 225, 140), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 1, radius - 1);
+
+    const QPointF shift = down ? QPointF(1, 1) : QPointF(0, 0);
+    if (m_picture != Picture::Plate) {
+        const QRectF a = r.adjusted(r.width() * 0.24, r.height() * 0.26, -r.width() * 0.24, -r.height() * 0.26)
+                             .translated(shift);
+        QPainterPath arrow;
+        if (m_picture == Picture::LeftArrow) {
+            arrow.moveTo(a.left(), a.center().y());
+            arrow.lineTo(a.right(), a.top());
+            arrow.lineTo(a.right() - a.width() * 0.25, a.center().y());
+            arrow.lineTo(a.right(), a.bottom());
+        } else {
+            arrow.moveTo(a.right(), a.center().y());
+            arrow.lineTo(a.left(), a.top());
+            arrow.lineTo(a.left() + a.width() * 0.25, a.center().y());
+            arrow.lineTo(a.left(), a.bottom());
+        }
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(arrow);
+    } else {
+        // The largest chancery size, up to 13 points, at which the label fits.
+        QFont font = ChanceryFont(13, true, false);
+        const QRectF textArea = r.adjusted(4, 1, -4, -1);
+        for (double points = 13; points > 6; points -= 0.5) {
+            font.setPointSizeF(points);
+            const QFontMetricsF m(font);
+            if (m.horizontalAdvance(text()) <= textArea.width() && m.height() <= textArea.height() + 4)
+                break;
+        }
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(textArea.translated(shift), Qt::AlignCenter, text());
+    }
+    if (hasFocus()) {
+        QPen focus(ink, 1, Qt::DotLine);
+        p.setPen(focus);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(4, 4, -4, -4), radius - 2, radius - 2);
+    }
+}
+
+// --- BoundLabel ------------------------------------------------------------
+
+BoundLabel::BoundLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void BoundLabel::SetCaption(const QString &caption)
+{
+    const bool changed = caption != text();
+    setText(caption);
+    BoundTextSet(caption);
+    if (changed)
+        emit Change();
+}
+
+void BoundLabel::ShowBoundText(const QString &value)
+{
+    if (value == text())
+        return;
+    setText(value);
+    emit Change();
+}
+
+// --- TextBox ---------------------------------------------------------------
+
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    // Typing is the user setting the text: a pending value.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { BoundTextSet(text); });
+}
+
+void TextBox::SetText(const QString &value)
+{
+    setText(value);
+    BoundTextSet(value);
+}
+
+void TextBox::ShowBoundText(const QString &value)
+{
+    if (value != text())
+        setText(value);
+}
+
+// --- MemoBox ---------------------------------------------------------------
+
+MemoBox::MemoBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::ContentsChanged);
+}
+
+void MemoBox::SetHorizontalScrollBar(bool on)
+{
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+void MemoBox::ContentsChanged()
+{
+    const QString now = toPlainText();
+    if (now == m_text)
+        return;
+    m_text = now;
+    if (!m_fromCursor)
+        BoundTextSet(now);
+    emit Change();
+}
+
+void MemoBox::SetText(const QString &value)
+{
+    if (value == m_text) {
+        BoundTextSet(value);
+        return;
+    }
+    setPlainText(value);
+}
+
+void MemoBox::ReplaceTextUndoably(const QString &value)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(value);
+    cursor.endEditBlock();
+}
+
+void MemoBox::ShowBoundText(const QString &value)
+{
+    if (value == m_text)
+        return;
+    m_fromCursor = true;
+    setPlainText(value);
+    m_fromCursor = false;
+}
+
+// --- SortedListModel and SortedListBox ------------------------------------
+
+int SortedListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant SortedListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_entries.at(index.row());
+    return QVariant();
+}
+
+int SortedListModel::Add(const QString &text)
+{
+    // After every entry that sorts before or equal to it, as a sorted list
+    // box places an entry that it already holds.
+    const auto at = std::upper_bound(m_entries.cbegin(), m_entries.cend(), text,
+                                     [](const QString &a, const QString &b) { return SortOrder(a, b) < 0; });
+    const int row = int(at - m_entries.cbegin());
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(row, text);
+    endInsertRows();
+    return row;
+}
+
+void SortedListModel::Clear()
+{
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}
+
+SortedListBox::SortedListBox(QWidget *parent)
+    : QListView(parent)
+    , m_model(new SortedListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { CurrentChanged(current); });
+}
+
+void SortedListBox::AddItem(const QString &text)
+{
+    m_model->Add(text);
+}
+
+void SortedListBox::Clear()
+{
+    m_model->Clear();
+}
+
+qsizetype SortedListBox::ListCount() const
+{
+    return m_model->Entries().size();
+}
+
+QString SortedListBox::List(qsizetype index) const
+{
+    return m_model->Entries().value(index);
+}
+
+qsizetype SortedListBox::ListIndex() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+QString SortedListBox::Text() const
+{
+    return List(ListIndex());
+}
+
+bool SortedListBox::SetListIndex(qsizetype index)
+{
+    if (index < 0 || index >= ListCount()) {
+        if (index == -1)
+            selectionModel()->clearCurrentIndex();
+        return index == -1;
+    }
+    const QModelIndex target = m_model->index(int(index));
+    if (ListIndex() == index) {
+        // Setting the same entry again still runs Click, as code relies on.
+        emit Click();
+        return true;
+    }
+    m_settingByCode = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    m_settingByCode = false;
+    scrollTo(target);
+    emit Click();
+    return true;
+}
+
+void SortedListBox::CurrentChanged(const QModelIndex &current)
+{
+    // A selection by the user; code's own selection emits Click itself.
+    if (!m_settingByCode && current.isValid())
+        emit Click();
+}
+
+// --- ComboBox --------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+}
+
+void ComboBox::AddItem(const QString &text)
+{
+    const QString shown = currentText();
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (SortOrder(itemText(mid), text) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    insertItem(low, text);
+    // Adding an entry never changes what the edit field shows.
+    setEditText(shown);
+}
+
+void ComboBox::Clear()
+{
+    const QString shown = currentText();
+    clear();
+    setEditText(shown);
+}
+
+bool ComboBox::SetListIndex(qsizetype index)
+{
+    if (index < -1 || index >= count())
+        return false;
+    setCurrentIndex(int(index));
+    return true;
+}
+
+void ComboBox::SetText(const QString &text)
+{
+    setEditText(text);
+}
+
+// --- FormTimer -------------------------------------------------------------
+
+FormTimer::FormTimer(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &FormTimer::Timer);
+}
+
+void FormTimer::SetEnabled(bool enabled)
+{
+    if (enabled == m_timer.isActive())
+        return;
+    if (enabled)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+void FormTimer::Fire()
+{
+    emit Timer();
+}

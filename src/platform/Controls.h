@@ -1,0 +1,195 @@
+#pragma once
+
+#include "FieldBinding.h"
+
+#include <QAbstractButton>
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTimer>
+
+// The controls of the form run time. Each keeps the Windows control's
+// behaviour that the screens rely on; their signals run at once, inside
+// whatever changed them.
+
+// A button whose label is drawn on a painted picture. A button that the
+// screens enable and disable has a second, visibly greyed picture.
+class PictureButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class Picture { Plate, LeftArrow, RightArrow };
+    explicit PictureButton(QWidget *parent = nullptr);
+    void SetPicture(Picture picture) { m_picture = picture; update(); }
+    void SetHasDisabledPicture(bool has) { m_hasDisabledPicture = has; update(); }
+    bool HasDisabledPicture() const { return m_hasDisabledPicture; }
+    // The picture as it would be drawn now.
+    QImage Render() const;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Draw(QPainter &painter) const;
+    Picture m_picture = Picture::Plate;
+    bool m_hasDisabledPicture = false;
+};
+
+// A label that can be bound to a field. Its Change runs only when its
+// caption really changes, whether the cursor or code changed it.
+class BoundLabel : public QLabel, public FieldBinding
+{
+    Q_OBJECT
+public:
+    explicit BoundLabel(QWidget *parent = nullptr);
+    QString Caption() const { return text(); }
+    // Code setting the caption: a pending value while the cursor is open.
+    void SetCaption(const QString &caption);
+
+signals:
+    void Change();
+
+protected:
+    QString BoundText() const override { return text(); }
+    void ShowBoundText(const QString &text) override;
+};
+
+// A single-line text box that can be bound to a field.
+class TextBox : public QLineEdit, public FieldBinding
+{
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+    QString Text() const { return text(); }
+    void SetText(const QString &text);
+    void SetLocked(bool locked) { setReadOnly(locked); }
+
+signals:
+    void Change();
+
+protected:
+    QString BoundText() const override { return text(); }
+    void ShowBoundText(const QString &text) override;
+
+private:
+    bool m_fromCursor = false;
+};
+
+// A multi-line text box with a vertical scroll bar.
+class MemoBox : public QPlainTextEdit, public FieldBinding
+{
+    Q_OBJECT
+public:
+    explicit MemoBox(QWidget *parent = nullptr);
+    QString Text() const { return m_text; }
+    void SetText(const QString &text);
+    // Replaces the text so that the user's Undo brings the old text back.
+    void ReplaceTextUndoably(const QString &text);
+    void SetLocked(bool locked) { setReadOnly(locked); }
+    void SetHorizontalScrollBar(bool on);
+
+signals:
+    void Change();
+
+protected:
+    QString BoundText() const override { return m_text; }
+    void ShowBoundText(const QString &text) override;
+
+private:
+    void ContentsChanged();
+    QString m_text;
+    bool m_fromCursor = false;
+};
+
+// The entries of a sorted list: each new entry is placed by binary search in
+// the program's own order, so a list of 100,000 entries fills quickly.
+class SortedListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    int Add(const QString &text);
+    void Clear();
+    const QStringList &Entries() const { return m_entries; }
+
+private:
+    QStringList m_entries;
+};
+
+// A sorted list box. ListIndex is the selected entry, -1 when none; Click
+// runs when the user selects an entry and when code sets ListIndex.
+class SortedListBox : public QListView
+{
+    Q_OBJECT
+public:
+    explicit SortedListBox(QWidget *parent = nullptr);
+    void AddItem(const QString &text);
+    void Clear();
+    qsizetype ListCount() const;
+    QString List(qsizetype index) const;
+    qsizetype ListIndex() const;
+    // False (and nothing selected) for an index outside the list.
+    bool SetListIndex(qsizetype index);
+    QString Text() const;
+
+signals:
+    void Click();
+
+private:
+    void CurrentChanged(const QModelIndex &current);
+    SortedListModel *m_model;
+    bool m_settingByCode = false;
+};
+
+// A drop-down combo box with an editable field and a sorted list. Click runs
+// when the user chooses an entry of the list.
+class ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget *parent = nullptr);
+    void AddItem(const QString &text);
+    void Clear();
+    qsizetype ListCount() const { return count(); }
+    QString List(qsizetype index) const { return itemText(int(index)); }
+    qsizetype ListIndex() const { return currentIndex(); }
+    bool SetListIndex(qsizetype index);
+    QString Text() const { return currentText(); }
+    void SetText(const QString &text);
+
+signals:
+    void Click();
+};
+
+// A timer with the Windows control's properties. Tests tick it by hand.
+class FormTimer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FormTimer(QObject *parent = nullptr);
+    void SetInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
+    int Interval() const { return m_timer.interval(); }
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return m_timer.isActive(); }
+    QString Tag() const { return m_tag; }
+    void SetTag(const QString &tag) { m_tag = tag; }
+    // One tick now, as the timer would give it.
+    void Fire();
+
+signals:
+    void Timer();
+
+private:
+    QTimer m_timer;
+    QString m_tag;
+};

@@ -1,0 +1,452 @@
+#include "Form.h"
+
+#include "Controls.h"
+#include "CursorEvents.h"
+#include "Look.h"
+#include "MessageBox.h"
+#include "RecordCursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
+
+// The keys that Windows gives a form's default and cancel buttons, and the
+// activation it hands back when a window goes, done here for every screen.
+class FormsRunTime : public QObject
+{
+public:
+    static FormsRunTime &Instance()
+    {
+        static FormsRunTime *runTime = [] {
+            auto *r = new FormsRunTime;
+            qApp->installEventFilter(r);
+            return r;
+        }();
+        return *runTime;
+    }
+
+    QHash<QString, Forms::Factory> factories;
+    QHash<QString, QPointer<Form>> loaded;
+    QSet<Form *> loading;
+    QVector<QPointer<Form>> activationOrder;
+    QPointer<Form> active;
+
+    static void RunLoad(Form *form) { form->OnLoad(); }
+    static void RunActivate(Form *form) { form->OnActivate(); }
+    static void RunUnload(Form *form) { form->OnUnload(); }
+    static void SetClosing(Form *form) { form->m_closing = true; }
+
+    void HandBackActivation(Form *leaving)
+    {
+        if (active == leaving)
+            active = nullptr;
+        for (auto it = activationOrder.crbegin(); it != activationOrder.crend(); ++it) {
+            Form *candidate = *it;
+            if (candidate && candidate != leaving && candidate->isVisible() && !loading.contains(candidate)) {
+                Forms::Activate(candidate);
+                return;
+            }
+        }
+    }
+
+    void Forget(Form *form)
+    {
+        loaded.remove(form->Name());
+        loading.remove(form);
+        activationOrder.removeAll(form);
+        if (active == form)
+            active = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        auto *form = qobject_cast<Form *>(widget->window());
+        return form && form->HandleKey(key, widget);
+    }
+};
+
+void InstallFormRunTime()
+{
+    FormsRunTime::Instance();
+    SetNoticeSink([](const QString &text) { MsgBox(text); });
+    SetDefaultPointerSink([] {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    });
+    RecordCursor::SetUnansweredErrorReporter(
+        [](const RecordCursor &, const DataStatus &status) { MsgBox(status.description()); });
+}
+
+Form::Form(const QString &name)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(name);
+    InstallFormRunTime();
+}
+
+Form::~Form()
+{
+    FormsRunTime::Instance().Forget(this);
+}
+
+void Form::SetInsideSize(int widthTwips, int heightTwips)
+{
+    setFixedSize(Twips(widthTwips), Twips(heightTwips));
+    m_picture = QPixmap();
+}
+
+void Form::SetScreenPlace(int leftTwips, int topTwips)
+{
+    move(Twips(leftTwips), Twips(topTwips));
+}
+
+void Form::SetBackground(const Background &background)
+{
+    m_background = background;
+    m_picture = QPixmap();
+    update();
+}
+
+void Form::paintEvent(QPaintEvent *)
+{
+    if (m_picture.size() != size())
+        m_picture = PaintBackground(size(), m_background);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void Form::Repaint()
+{
+    if (isVisible())
+        repaint();
+}
+
+void Form::AddCursor(RecordCursor &cursor)
+{
+    m_cursors.append(&cursor);
+}
+
+void Form::CreateControls(std::span<const ControlSpec> table)
+{
+    QPalette boxes = palette();
+    boxes.setColor(QPalette::Base, ParchmentColour());
+    boxes.setColor(QPalette::Text, InkColour());
+    boxes.setColor(QPalette::WindowText, InkColour());
+    boxes.setColor(QPalette::Button, ParchmentColour());
+    boxes.setColor(QPalette::ButtonText, InkColour());
+    boxes.setColor(QPalette::Highlight, InkColour());
+    boxes.setColor(QPalette::HighlightedText, ParchmentColour());
+
+    QVector<std::pair<int, QWidget *>> tabbed;
+    for (const ControlSpec &spec : table) {
+        QWidget *parent = spec.parent ? m_controls.value(QString::fromLatin1(spec.parent), this) : this;
+        const QString text = QString::fromUtf8(spec.text);
+        QWidget *widget = nullptr;
+        switch (spec.kind) {
+        case ControlKind::PictureButton: {
+            auto *button = new PictureButton(parent);
+            button->setText(text);
+            button->SetHasDisabledPicture(spec.style & ControlStyle::DisabledPicture);
+            if (spec.style & ControlStyle::LeftArrow)
+                button->SetPicture(PictureButton::Picture::LeftArrow);
+            if (spec.style & ControlStyle::RightArrow)
+                button->SetPicture(PictureButton::Picture::RightArrow);
+            widget = button;
+            break;
+        }
+        case ControlKind::Label: {
+            auto *label = new BoundLabel(parent);
+            label->setText(text);
+            QPalette ink = label->palette();
+            ink.setColor(QPalette::WindowText, InkColour());
+            label->setPalette(ink);
+            label->setAutoFillBackground(false);
+            label->setWordWrap(spec.style & ControlStyle::WordWrap);
+            Qt::Alignment align = Qt::AlignTop;
+            align |= (spec.style & ControlStyle::AlignRight)    ? Qt::AlignRight
+                     : (spec.style & ControlStyle::AlignCentre) ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft;
+            label->setAlignment(align);
+            widget = label;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto *box = new TextBox(parent);
+            box->setText(text);
+            box->setPalette(boxes);
+            box->SetLocked(spec.style & ControlStyle::Locked);
+            widget = box;
+            break;
+        }
+        case ControlKind::MemoBox: {
+            auto *memo = new MemoBox(parent);
+            memo->setPlainText(text);
+            if (spec.style & ControlStyle::InkOnParchment)
+                memo->setPalette(boxes);
+            memo->SetLocked(spec.style & ControlStyle::Locked);
+            memo->SetHorizontalScrollBar(spec.style & ControlStyle::ScrollBoth);
+            widget = memo;
+            break;
+        }
+        case ControlKind::SortedList: {
+            auto *list = new SortedListBox(parent);
+            list->setPalette(boxes);
+            widget = list;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto *combo = new ComboBox(parent);
+            combo->setPalette(boxes);
+            combo->SetText(text);
+            widget = combo;
+            break;
+        }
+        case ControlKind::Frame: {
+            auto *frame = new QFrame(parent);
+            frame->setFrameShape(QFrame::NoFrame);
+            widget = frame;
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+        if (spec.toolTip && *spec.toolTip)
+            widget->setToolTip(QString::fromUtf8(spec.toolTip));
+        if (spec.style & ControlStyle::Chancery)
+            widget->setFont(ChanceryFont(spec.points > 0 ? spec.points : 12, spec.style & ControlStyle::Bold,
+                                         spec.style & ControlStyle::Italic));
+        else if (spec.kind != ControlKind::PictureButton && spec.kind != ControlKind::Frame)
+            widget->setFont(TextFont(spec.points > 0 ? spec.points : 9));
+        if (spec.style & ControlStyle::SizeToText)
+            widget->adjustSize(); // from its given left and top, as wide and high as its text
+        if (spec.style & ControlStyle::Disabled)
+            widget->setEnabled(false);
+        if (spec.style & ControlStyle::Hidden)
+            widget->setVisible(false);
+        if (spec.tabIndex >= 0)
+            tabbed.append({spec.tabIndex, widget});
+        else if (spec.kind == ControlKind::PictureButton)
+            widget->setFocusPolicy(Qt::NoFocus);
+        m_controls.insert(widget->objectName(), widget);
+        m_controlOrder.append(widget->objectName());
+    }
+    std::sort(tabbed.begin(), tabbed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int i = 1; i < tabbed.size(); ++i)
+        QWidget::setTabOrder(tabbed[i - 1].second, tabbed[i].second);
+    if (!tabbed.isEmpty()) {
+        // The focus starts on the first control in tab order that can take it.
+        QVector<QWidget *> order;
+        for (const auto &entry : tabbed)
+            order.append(entry.second);
+        m_tabOrder = order;
+    }
+}
+
+void Form::GiveFirstFocus()
+{
+    for (QWidget *w : std::as_const(m_tabOrder)) {
+        if (w->isEnabled() && w->isVisibleTo(this) && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void Form::OnCloseBox()
+{
+    if (auto *close = Control<PictureButton>(QStringLiteral("cmdClose")))
+        close->click();
+    else
+        Forms::Unload(Name());
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    // The window frame's close box: the screen decides.
+    event->ignore();
+    if (CanClose())
+        OnCloseBox();
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        auto &runTime = FormsRunTime::Instance();
+        if (isVisible() && runTime.loaded.value(Name()) == this && !runTime.loading.contains(this))
+            Forms::Activate(this);
+    } else if (event->type() == QEvent::Show && !m_shownBefore) {
+        m_shownBefore = true;
+        GiveFirstFocus();
+    }
+    return QWidget::event(event);
+}
+
+bool Form::HandleKey(QKeyEvent *event, QWidget *receiver)
+{
+    const auto usable = [](PictureButton *b) { return b && b->isEnabled() && b->isVisible(); };
+    if (event->key() == Qt::Key_Escape) {
+        if (!usable(m_cancelButton))
+            return false;
+        m_cancelButton->click();
+        return true;
+    }
+    // The key goes to the control that has the focus, or to an inner part of
+    // it (a memo's viewport).
+    for (QWidget *w = receiver; w && w != this; w = w->parentWidget()) {
+        if (auto *button = qobject_cast<PictureButton *>(w)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        if (auto *memo = qobject_cast<MemoBox *>(w); memo && !memo->isReadOnly())
+            return false; // a new line
+    }
+    if (!usable(m_defaultButton))
+        return false;
+    m_defaultButton->click();
+    return true;
+}
+
+namespace Forms {
+
+void Register(const QString &name, Factory factory)
+{
+    auto &factories = FormsRunTime::Instance().factories;
+    if (!factories.contains(name))
+        factories.insert(name, std::move(factory));
+}
+
+bool IsRegistered(const QString &name)
+{
+    return FormsRunTime::Instance().factories.contains(name);
+}
+
+Form *Find(const QString &name)
+{
+    return FormsRunTime::Instance().loaded.value(name);
+}
+
+bool IsLoaded(const QString &name)
+{
+    return Find(name) != nullptr;
+}
+
+Form *Load(const QString &name)
+{
+    auto &runTime = FormsRunTime::Instance();
+    if (Form *form = Find(name))
+        return form;
+    const auto factory = runTime.factories.value(name);
+    if (!factory)
+        return nullptr;
+    Form *form = factory();
+    form->setObjectName(name);
+    runTime.loaded.insert(name, form);
+    runTime.loading.insert(form);
+    FormsRunTime::RunLoad(form);
+    runTime.loading.remove(form);
+    // The screen's cursors are open once its load handling has returned.
+    for (RecordCursor *cursor : form->Cursors())
+        cursor->OpenAfterLoad();
+    if (form->isVisible())
+        Activate(form);
+    return form;
+}
+
+void Show(const QString &name)
+{
+    Form *form = Load(name);
+    if (!form)
+        return;
+    form->show();
+    form->raise();
+    if (!FormsRunTime::Instance().loading.contains(form))
+        Activate(form);
+}
+
+void Hide(const QString &name)
+{
+    Form *form = Find(name);
+    if (!form || !form->isVisible())
+        return;
+    form->hide();
+    FormsRunTime::Instance().HandBackActivation(form);
+}
+
+void Unload(const QString &name)
+{
+    auto &runTime = FormsRunTime::Instance();
+    Form *form = Find(name);
+    if (!form)
+        return;
+    FormsRunTime::RunUnload(form);
+    for (RecordCursor *cursor : form->Cursors())
+        cursor->CloseForUnload();
+    runTime.Forget(form);
+    FormsRunTime::SetClosing(form);
+    const bool wasVisible = form->isVisible();
+    form->close();
+    form->hide();
+    if (wasVisible)
+        runTime.HandBackActivation(form);
+    form->deleteLater();
+}
+
+void Release(const QString &name)
+{
+    auto &runTime = FormsRunTime::Instance();
+    Form *form = Find(name);
+    if (!form)
+        return;
+    runTime.Forget(form);
+    FormsRunTime::SetClosing(form);
+    form->hide();
+    form->deleteLater();
+}
+
+void ReleaseAll()
+{
+    const auto names = FormsRunTime::Instance().loaded.keys();
+    for (const QString &name : names)
+        Release(name);
+}
+
+Form *ActiveForm()
+{
+    return FormsRunTime::Instance().active;
+}
+
+void Activate(Form *form)
+{
+    auto &runTime = FormsRunTime::Instance();
+    if (!form || runTime.active == form)
+        return;
+    runTime.active = form;
+    runTime.activationOrder.removeAll(form);
+    runTime.activationOrder.append(form);
+    if (form->isVisible()) {
+        form->raise();
+        form->activateWindow();
+    }
+    FormsRunTime::RunActivate(form);
+}
+
+} // namespace Forms

@@ -1,0 +1,13 @@
+#include "Screens.h"
+
+#include "Form.h"
+
+void ShowMainMenu()
+{
+    Forms::Show(ScreenName::MainMenu);
+}
+
+void ShowHelp()
+{
+    Forms::Show(ScreenName::Help);
+}

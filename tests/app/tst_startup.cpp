@@ -1,0 +1,261 @@
+#include "Controls.h"
+#include "DatabasePath.h"
+#include "Form.h"
+#include "Main.h"
+#include "Program.h"
+#include "RecordCursor.h"
+#include "RecordSources.h"
+#include "ScreenFixture.h"
+#include "Screens.h"
+#include "TestDatabase.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QStringList &Log()
+{
+    static QStringList log;
+    return log;
+}
+
+// Stands in for a working screen or the help screen: it logs its load and
+// activations; the random-riddle and duplicate-check screens show themselves
+// inside their load, as the real ones do.
+class StandIn : public Form
+{
+public:
+    explicit StandIn(const QString &name)
+        : Form(name)
+    {
+        SetInsideSize(3000, 2000);
+    }
+
+protected:
+    void OnLoad() override
+    {
+        Log() << QStringLiteral("load ") + Name();
+        if (Name() == ScreenName::RandomRiddle || Name() == ScreenName::DuplicateCheck)
+            show();
+    }
+};
+
+Form *Menu()
+{
+    return Forms::Find(ScreenName::MainMenu);
+}
+
+QString Count()
+{
+    return Menu()->Control<BoundLabel>(QStringLiteral("lblCount"))->Caption();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { Log().clear(); }
+    void startsWithTheSplashAndEndsOnTheMenu();
+    void menuCountsAtEveryActivation();
+    void emptyTableShowsZero();
+    void endsWithoutAQuestion_data();
+    void endsWithoutAQuestion();
+    void oneMenuOnly();
+    void screenButtonsShowTheirScreenAndCloseTheMenu();
+    void missingDatabaseIsNamedAndNothingIsMade_data();
+    void missingDatabaseIsNamedAndNothingIsMade();
+    void splashShowsTheVersionAndCannotBeClosed();
+};
+
+void TestStartup::initTestCase()
+{
+    for (const QString &name : PreloadedScreens)
+        Forms::Register(name, [name] { return new StandIn(name); });
+    Forms::Register(ScreenName::Help, [] { return new StandIn(ScreenName::Help); });
+}
+
+void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    QStringList loads;
+    for (const QString &name : PreloadedScreens)
+        loads << QStringLiteral("load ") + name;
+    QCOMPARE(Log(), loads);
+    for (const QString &name : PreloadedScreens) {
+        QVERIFY2(Forms::IsLoaded(name), qPrintable(name));
+        QVERIFY2(!Forms::Find(name)->isVisible(), qPrintable(name));
+    }
+    QVERIFY(!Forms::IsLoaded(ScreenName::Splash));
+    QVERIFY(Menu() && Menu()->isVisible());
+    QCOMPARE(Forms::ActiveForm(), Menu());
+    QVERIFY(Menu()->focusWidget());
+    QCOMPARE(Menu()->focusWidget()->objectName(), QStringLiteral("cmdSelectAnswer"));
+    QVERIFY(screens.messages.texts.isEmpty());
+    QVERIFY(!screens.ended());
+}
+
+void TestStartup::menuCountsAtEveryActivation()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("a"), QStringLiteral("1")), MakeRiddle(QStringLiteral("b"), QStringLiteral("2"))});
+    ScreenFixture screens;
+    Main();
+    QCOMPARE(Count(), QStringLiteral("2"));
+
+    // A riddle added meanwhile shows when the help screen closes over the menu.
+    db.Insert(MakeRiddle(QStringLiteral("c"), QStringLiteral("3")));
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    QVERIFY(Forms::Find(ScreenName::Help)->isVisible());
+    QCOMPARE(Count(), QStringLiteral("2"));
+    Forms::Unload(ScreenName::Help);
+    QCOMPARE(Forms::ActiveForm(), Menu());
+    QCOMPARE(Count(), QStringLiteral("3"));
+
+    // A riddle deleted through another cursor, then the menu shown again.
+    RecordCursor cursor;
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Recordset().Delete().ok());
+    Forms::Show(ScreenName::Help);
+    ShowMainMenu();
+    QCOMPARE(Count(), QStringLiteral("2"));
+}
+
+void TestStartup::emptyTableShowsZero()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    QCOMPARE(Count(), QStringLiteral("0"));
+    Forms::Show(ScreenName::Help);
+    Forms::Hide(ScreenName::Help);
+    QCOMPARE(Count(), QStringLiteral("0"));
+}
+
+void TestStartup::endsWithoutAQuestion_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << QStringLiteral("esc");
+    QTest::newRow("close button") << QStringLiteral("button");
+    QTest::newRow("Enter on the focused close button") << QStringLiteral("enter");
+    QTest::newRow("close box") << QStringLiteral("box");
+}
+
+void TestStartup::endsWithoutAQuestion()
+{
+    QFETCH(QString, how);
+    TestDatabase db({MakeRiddle(QStringLiteral("a"), QStringLiteral("1"))});
+    ScreenFixture screens;
+    Main();
+    auto *close = Menu()->Control<PictureButton>(QStringLiteral("cmdClose"));
+    if (how == QLatin1String("esc")) {
+        PressKey(Menu(), Qt::Key_Escape);
+    } else if (how == QLatin1String("button")) {
+        close->click();
+    } else if (how == QLatin1String("enter")) {
+        close->setFocus();
+        QTest::keyClick(close, Qt::Key_Return);
+    } else {
+        Menu()->close();
+    }
+    QVERIFY(screens.ended());
+    QVERIFY(screens.messages.texts.isEmpty());
+    for (const QString &name : PreloadedScreens)
+        QVERIFY2(!Forms::IsLoaded(name), qPrintable(name));
+    QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
+    QCOMPARE(db.RiddleCount(), 1);
+}
+
+void TestStartup::oneMenuOnly()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    Form *menu = Menu();
+    ShowMainMenu();
+    ShowMainMenu();
+    QCOMPARE(Menu(), menu);
+    int menus = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == ScreenName::MainMenu && w->isVisible())
+            ++menus;
+    QCOMPARE(menus, 1);
+}
+
+void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdEdit"))->click();
+    QVERIFY(Forms::Find(ScreenName::Edit)->isVisible());
+    QCOMPARE(Forms::ActiveForm(), Forms::Find(ScreenName::Edit));
+    QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
+    ShowMainMenu();
+    Forms::Hide(ScreenName::Edit);
+    QCOMPARE(Forms::ActiveForm(), Menu());
+    // A screen the program does not have yet: nothing happens, nothing is disabled.
+    auto *import = Menu()->Control<PictureButton>(QStringLiteral("cmdImport"));
+    import->click();
+    QVERIFY(Menu() && Menu()->isVisible());
+    QVERIFY(import->isEnabled());
+}
+
+void TestStartup::missingDatabaseIsNamedAndNothingIsMade_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("not a database") << QStringLiteral("garbage");
+    QTest::newRow("no riddle table") << QStringLiteral("no table");
+}
+
+void TestStartup::missingDatabaseIsNamedAndNothingIsMade()
+{
+    QFETCH(QString, problem);
+    TestDatabase db;
+    ScreenFixture screens;
+    QString path = db.path();
+    if (problem == QLatin1String("missing")) {
+        path += QStringLiteral(".gone");
+    } else if (problem == QLatin1String("garbage")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("this is no database at all, only text");
+    } else {
+        db.Execute(QStringLiteral("DROP TABLE crypticdb"));
+    }
+    SetDatabasePathForTesting(path);
+    Main();
+    QCOMPARE(screens.messages.texts.size(), 1);
+    QVERIFY2(screens.messages.texts.first().contains(path), qPrintable(screens.messages.texts.first()));
+    QVERIFY(screens.ended());
+    QCOMPARE(QFile::exists(path), problem != QLatin1String("missing"));
+    QVERIFY(Log().isEmpty());
+    QVERIFY(!Forms::IsLoaded(ScreenName::Splash));
+    QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
+}
+
+void TestStartup::splashShowsTheVersionAndCannotBeClosed()
+{
+    ScreenFixture screens;
+    QCOMPARE(VersionText(), QStringLiteral("Version 1.6.9"));
+    RegisterScreens();
+    Forms::Show(ScreenName::Splash);
+    Form *splash = Forms::Find(ScreenName::Splash);
+    QCOMPARE(splash->Control<BoundLabel>(QStringLiteral("lblVersion"))->Caption(), QStringLiteral("Version 1.6.9"));
+    QCOMPARE(splash->Control<BoundLabel>(QStringLiteral("lblWarning"))->Caption(), QStringLiteral(" "));
+    QVERIFY(!splash->close());
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QTest::keyClick(splash, Qt::Key_Return);
+    QVERIFY(Forms::IsLoaded(ScreenName::Splash));
+    QVERIFY(splash->isVisible());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

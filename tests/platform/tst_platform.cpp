@@ -1,0 +1,279 @@
+#include "Controls.h"
+#include "Form.h"
+#include "RecordCursor.h"
+#include "RecordSources.h"
+#include "ScreenFixture.h"
+#include "TestDatabase.h"
+#include "DatabasePath.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+using namespace ControlStyle;
+const ControlSpec TestControls[] = {
+    {"txtMemo", ControlKind::MemoBox, 60, 60, 3000, 1500, "", "", 0},
+    {"txtLine", ControlKind::TextBox, 60, 1700, 3000, 300, "", "", 1},
+    {"cmdOther", ControlKind::PictureButton, 60, 2100, 900, 375, "Other", "", 2},
+    {"cmdGo", ControlKind::PictureButton, 1000, 2100, 900, 375, "Go", "", 3, DisabledPicture},
+    {"cmdClose", ControlKind::PictureButton, 2000, 2100, 900, 375, "Close", "", 4},
+    {"lblShown", ControlKind::Label, 60, 2600, 3000, 255, "label1", ""},
+};
+
+class TestForm : public Form
+{
+public:
+    explicit TestForm(const QString &name)
+        : Form(name)
+    {
+        SetInsideSize(3300, 3000);
+        CreateControls(TestControls);
+        SetDefaultButton(Control<PictureButton>(QStringLiteral("cmdGo")));
+        SetCancelButton(Control<PictureButton>(QStringLiteral("cmdClose")));
+        for (const char *name : {"cmdOther", "cmdGo", "cmdClose"})
+            connect(Control<PictureButton>(QString::fromLatin1(name)), &PictureButton::Click, this,
+                    [this, name] { pressed << QString::fromLatin1(name); });
+    }
+    QStringList pressed;
+    int activations = 0;
+
+protected:
+    void OnActivate() override { ++activations; }
+};
+
+TestForm *ShowTestForm(const QString &name)
+{
+    Forms::Show(name);
+    return static_cast<TestForm *>(Forms::Find(name));
+}
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sortedListPlacesEachEntryInOrder_data();
+    void sortedListPlacesEachEntryInOrder();
+    void settingListIndexRunsClick();
+    void labelChangesOnlyOnARealChange();
+    void typingIntoABoundBoxIsAPendingValue();
+    void undoableReplacementKeepsTheOldText();
+    void enterAndEscPressTheScreensButtons();
+    void disabledPictureLooksDifferent();
+    void activationReturnsToTheLastActiveWindow();
+    void closeBoxActsAsTheCloseButton();
+    void timerTicksByHandAndKeepsItsTag();
+};
+
+void TestPlatform::initTestCase()
+{
+    for (const char *name : {"frmA", "frmB"})
+        Forms::Register(QString::fromLatin1(name), [name] { return new TestForm(QString::fromLatin1(name)); });
+}
+
+void TestPlatform::sortedListPlacesEachEntryInOrder_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("as a person reads") << QStringList{"cherry", "Banana", "apple"} << QStringList{"apple", "Banana", "cherry"};
+    QTest::newRow("case ties stay in one order") << QStringList{"apple", "Apple", "APPLE", "apple"}
+                                                 << QStringList{"APPLE", "Apple", "apple", "apple"};
+    QTest::newRow("umlauts fold") << QStringList{"äpfel", "Äpfel", "zebra"} << QStringList{"zebra", "Äpfel", "äpfel"};
+    QStringList many;
+    for (int i = 999; i >= 0; --i)
+        many << QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0'));
+    QStringList sorted = many;
+    std::sort(sorted.begin(), sorted.end());
+    QTest::newRow("a thousand backwards") << many << sorted;
+}
+
+void TestPlatform::sortedListPlacesEachEntryInOrder()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    SortedListBox list;
+    for (const QString &entry : added)
+        list.AddItem(entry);
+    QCOMPARE(list.ListCount(), listed.size());
+    for (int i = 0; i < listed.size(); ++i)
+        QCOMPARE(list.List(i), listed.at(i));
+    QCOMPARE(list.ListIndex(), -1);
+}
+
+void TestPlatform::settingListIndexRunsClick()
+{
+    SortedListBox list;
+    QSignalSpy clicks(&list, &SortedListBox::Click);
+    QVERIFY(!list.SetListIndex(0)); // an empty list has no entry 0
+    QCOMPARE(clicks.count(), 0);
+    list.AddItem(QStringLiteral("b"));
+    list.AddItem(QStringLiteral("a"));
+    QVERIFY(list.SetListIndex(1));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.Text(), QStringLiteral("b"));
+    QVERIFY(list.SetListIndex(1));
+    QCOMPARE(clicks.count(), 2);
+    QVERIFY(!list.SetListIndex(2));
+    QCOMPARE(list.ListIndex(), 1);
+}
+
+void TestPlatform::labelChangesOnlyOnARealChange()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("same")), MakeRiddle(QStringLiteral("2"), QStringLiteral("same")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("Same"))});
+    RecordCursor cursor;
+    BoundLabel label;
+    QSignalSpy changes(&label, &BoundLabel::Change);
+    label.SetCaption(QStringLiteral("x"));
+    label.SetCaption(QStringLiteral("x"));
+    QCOMPARE(changes.count(), 1);
+    label.SetDataSource(&cursor);
+    label.SetDataField(QStringLiteral("Answer"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(cursor.Recordset().MoveNext().ok()); // same text again
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(cursor.Recordset().MoveNext().ok()); // other letter case is a change
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(label.Caption(), QStringLiteral("Same"));
+}
+
+void TestPlatform::typingIntoABoundBoxIsAPendingValue()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("body"), QStringLiteral("old"))});
+    ScreenFixture screens;
+    RecordCursor cursor;
+    TextBox answer;
+    MemoBox body;
+    QSignalSpy answerChanges(&answer, &TextBox::Change);
+    QSignalSpy bodyChanges(&body, &MemoBox::Change);
+    answer.SetDataSource(&cursor);
+    answer.SetDataField(QStringLiteral("Answer"));
+    body.SetDataSource(&cursor);
+    body.SetDataField(QStringLiteral("Riddle"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(answer.Text(), QStringLiteral("old"));
+    QCOMPARE(body.Text(), QStringLiteral("body"));
+    QCOMPARE(answerChanges.count(), 1);
+    QCOMPARE(bodyChanges.count(), 1);
+    answer.selectAll();
+    QTest::keyClicks(&answer, QStringLiteral("new"));
+    body.moveCursor(QTextCursor::End);
+    QTest::keyClicks(body.viewport(), QStringLiteral(" typed"));
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("new"));
+    QCOMPARE(db.Riddles().first().parts[0], QStringLiteral("body typed"));
+}
+
+void TestPlatform::undoableReplacementKeepsTheOldText()
+{
+    ScreenFixture screens;
+    MemoBox body;
+    body.show();
+    QTest::keyClicks(body.viewport(), QStringLiteral("my long riddle"));
+    body.ReplaceTextUndoably(QStringLiteral("a message"));
+    QCOMPARE(body.Text(), QStringLiteral("a message"));
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(body.Text(), QStringLiteral("my long riddle"));
+}
+
+void TestPlatform::enterAndEscPressTheScreensButtons()
+{
+    ScreenFixture screens;
+    TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+    auto *line = form->Control<TextBox>(QStringLiteral("txtLine"));
+    auto *memo = form->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *other = form->Control<PictureButton>(QStringLiteral("cmdOther"));
+    auto *go = form->Control<PictureButton>(QStringLiteral("cmdGo"));
+    auto *close = form->Control<PictureButton>(QStringLiteral("cmdClose"));
+
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(form->pressed, QStringList{QStringLiteral("cmdGo")});
+    memo->setFocus();
+    QTest::keyClick(memo->viewport(), Qt::Key_Return); // a new line in an editable memo
+    QCOMPARE(memo->Text(), QStringLiteral("\n"));
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return); // Enter presses the button with the focus
+    QCOMPARE(form->pressed.last(), QStringLiteral("cmdOther"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QCOMPARE(form->pressed.last(), QStringLiteral("cmdClose"));
+
+    go->setEnabled(false);
+    close->setEnabled(false);
+    form->pressed.clear();
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(line, Qt::Key_Escape);
+    QVERIFY(form->pressed.isEmpty()); // disabled default and cancel buttons take no keys
+}
+
+void TestPlatform::disabledPictureLooksDifferent()
+{
+    ScreenFixture screens;
+    TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+    auto *go = form->Control<PictureButton>(QStringLiteral("cmdGo"));
+    auto *close = form->Control<PictureButton>(QStringLiteral("cmdClose"));
+    go->clearFocus();
+    close->clearFocus();
+    const QImage goEnabled = go->Render();
+    const QImage closeEnabled = close->Render();
+    go->setEnabled(false);
+    close->setEnabled(false);
+    QVERIFY(go->Render() != goEnabled);
+    QVERIFY(close->Render() == closeEnabled); // a button without a disabled picture keeps its one
+}
+
+void TestPlatform::activationReturnsToTheLastActiveWindow()
+{
+    ScreenFixture screens;
+    TestForm *a = ShowTestForm(QStringLiteral("frmA"));
+    QCOMPARE(a->activations, 1);
+    TestForm *b = ShowTestForm(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), b);
+    Forms::Hide(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), a);
+    QCOMPARE(a->activations, 2);
+    ShowTestForm(QStringLiteral("frmB"));
+    Forms::Unload(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), a);
+    QCOMPARE(a->activations, 3);
+    ProcessEvents(); // whatever the window system says later changes nothing
+    QCOMPARE(a->activations, 3);
+    QVERIFY(!Forms::IsLoaded(QStringLiteral("frmB")));
+}
+
+void TestPlatform::closeBoxActsAsTheCloseButton()
+{
+    ScreenFixture screens;
+    TestForm *a = ShowTestForm(QStringLiteral("frmA"));
+    QVERIFY(!a->close()); // the screen decides; here its close button runs
+    QCOMPARE(a->pressed, QStringList{QStringLiteral("cmdClose")});
+    QVERIFY(Forms::IsLoaded(QStringLiteral("frmA")));
+}
+
+void TestPlatform::timerTicksByHandAndKeepsItsTag()
+{
+    FormTimer timer;
+    QSignalSpy ticks(&timer, &FormTimer::Timer);
+    timer.SetInterval(1);
+    QVERIFY(!timer.Enabled());
+    timer.SetTag(QStringLiteral("!"));
+    timer.Fire();
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(timer.Tag(), QStringLiteral("!"));
+    timer.SetEnabled(true);
+    QVERIFY(ticks.wait(1000));
+    timer.SetEnabled(false);
+    QVERIFY(!timer.Enabled());
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
