@@ -38,25 +38,25 @@ CREATE VIEW riddleAuthorQuery AS
 
 -- One row per non-empty answer that more than one riddle has. The answer is
 -- spelled as the first riddle with it spells it (min() makes SQLite take the
--- bare column from that row), which is the riddle a find lands on first.
+-- bare column from that row), which is the riddle a find lands on first. The
+-- groups come out of the index already in order, so the ORDER BY costs no
+-- sort.
 CREATE VIEW riddleDuplicate AS
-    SELECT AnswerField, NumberOfDups FROM (
-        SELECT Answer AS AnswerField, COUNT(*) AS NumberOfDups, MIN(ID) AS FirstID
-        FROM crypticdb
-        WHERE Answer <> ''
-        GROUP BY Answer COLLATE UNICODE_NOCASE
-        HAVING COUNT(*) > 1)
-    ORDER BY AnswerField COLLATE UNICODE_NOCASE;
+    SELECT Answer AS AnswerField, COUNT(*) AS NumberOfDups, MIN(ID) AS FirstID
+    FROM crypticdb
+    WHERE Answer <> ''
+    GROUP BY Answer COLLATE UNICODE_NOCASE
+    HAVING COUNT(*) > 1
+    ORDER BY Answer COLLATE UNICODE_NOCASE;
 
 -- One row per non-empty author with the number of riddles, so the add
 -- screen offers every author already known.
 CREATE VIEW riddleAuthorDuplicate AS
-    SELECT AuthorField, NumberOfDups FROM (
-        SELECT Author AS AuthorField, COUNT(*) AS NumberOfDups, MIN(ID) AS FirstID
-        FROM crypticdb
-        WHERE Author <> ''
-        GROUP BY Author COLLATE UNICODE_NOCASE)
-    ORDER BY AuthorField COLLATE UNICODE_NOCASE;
+    SELECT Author AS AuthorField, COUNT(*) AS NumberOfDups, MIN(ID) AS FirstID
+    FROM crypticdb
+    WHERE Author <> ''
+    GROUP BY Author COLLATE UNICODE_NOCASE
+    ORDER BY Author COLLATE UNICODE_NOCASE;
 
 -- The help texts, one row.
 CREATE TABLE Help (

@@ -96,7 +96,13 @@ DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &so
         }
     }
     m_open = true;
-    const qsizetype first = ExistingFrom(0, +1);
+    DataStatus failure;
+    const qsizetype first = ExistingFrom(0, +1, failure);
+    if (!failure.ok()) {
+        m_openFailure = failure;
+        Close();
+        return m_openFailure;
+    }
     if (first < 0) {
         m_where = Where::PastEnd;
         m_current = QStringList();
@@ -133,34 +139,51 @@ qsizetype RecordSet::RowCount() const
     return m_keyed ? m_keys.size() : m_rows.size();
 }
 
-bool RecordSet::LoadRow(qsizetype position)
+RecordSet::RowLoad RecordSet::LoadRow(qsizetype position)
 {
     if (position < 0 || position >= RowCount())
-        return false;
+        return RowLoad::Missing;
     if (!m_keyed) {
         m_current = m_rows.at(position);
-        return true;
+        return RowLoad::Loaded;
     }
     m_fetch->reset();
     m_fetch->bind(1, m_keys.at(position));
-    if (m_fetch->step() != SQLITE_ROW)
-        return false;
+    const int rc = m_fetch->step();
+    if (rc == SQLITE_DONE) {
+        m_fetch->reset();
+        return RowLoad::Missing; // deleted through another cursor
+    }
+    if (rc != SQLITE_ROW) {
+        // A busy or broken file is no deleted row: the caller reports it.
+        m_fetch->reset();
+        return RowLoad::Failed;
+    }
     QStringList row;
     row.reserve(m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
         row << m_fetch->text(c);
     m_fetch->reset();
     m_current = row;
-    return true;
+    return RowLoad::Loaded;
 }
 
 // The first row at or after (direction +1) or at or before (-1) `position`
-// that still stands in the file, loaded as the current values; -1 when none.
-qsizetype RecordSet::ExistingFrom(qsizetype position, int direction)
+// that still stands in the file, loaded as the current values; -1 when none,
+// and -1 with `failure` set when the file could not be read.
+qsizetype RecordSet::ExistingFrom(qsizetype position, int direction, DataStatus &failure)
 {
-    for (qsizetype p = position; p >= 0 && p < RowCount(); p += direction)
-        if (LoadRow(p))
+    for (qsizetype p = position; p >= 0 && p < RowCount(); p += direction) {
+        switch (LoadRow(p)) {
+        case RowLoad::Loaded:
             return p;
+        case RowLoad::Missing:
+            break;
+        case RowLoad::Failed:
+            failure = m_db->EngineFailure();
+            return -1;
+        }
+    }
     return -1;
 }
 
@@ -215,8 +238,9 @@ DataStatus RecordSet::WritePending()
         m_newRow = false;
         m_editing = false;
         m_pending.clear();
+        // Only the cached values follow; a failed read leaves them as written.
         if (m_where == Where::Row)
-            LoadRow(m_pos);
+            (void)LoadRow(m_pos);
         return DataStatus();
     }
     if (m_pending.isEmpty()) {
@@ -245,7 +269,7 @@ DataStatus RecordSet::WritePending()
     m_lastModified = key;
     m_editing = false;
     m_pending.clear();
-    LoadRow(m_pos);
+    (void)LoadRow(m_pos);
     return DataStatus();
 }
 
@@ -285,7 +309,10 @@ DataStatus RecordSet::MoveFirst()
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
-    const qsizetype first = ExistingFrom(0, +1);
+    DataStatus failure;
+    const qsizetype first = ExistingFrom(0, +1, failure);
+    if (!failure.ok())
+        return failure;
     if (first < 0)
         return DataStatus::NoCurrentRecord();
     return MoveTo(first);
@@ -299,7 +326,10 @@ DataStatus RecordSet::MoveLast()
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
-    const qsizetype last = ExistingFrom(RowCount() - 1, -1);
+    DataStatus failure;
+    const qsizetype last = ExistingFrom(RowCount() - 1, -1, failure);
+    if (!failure.ok())
+        return failure;
     if (last < 0)
         return DataStatus::NoCurrentRecord();
     return MoveTo(last);
@@ -326,7 +356,11 @@ DataStatus RecordSet::MoveNext()
         // Leaving a new row started past the end: nothing follows.
         return MoveTo(-1);
     }
-    return MoveTo(ExistingFrom(from, +1));
+    DataStatus failure;
+    const qsizetype next = ExistingFrom(from, +1, failure);
+    if (!failure.ok())
+        return failure;
+    return MoveTo(next);
 }
 
 const QHash<Bookmark, qsizetype> &RecordSet::Positions() const
@@ -406,9 +440,15 @@ DataStatus RecordSet::Find(const QString &field, const QString &key, int mode)
         return DataStatus();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
-    if (!LoadRow(target))
+    switch (LoadRow(target)) {
+    case RowLoad::Loaded:
+        return MoveTo(target);
+    case RowLoad::Missing:
         return DataStatus();
-    return MoveTo(target);
+    case RowLoad::Failed:
+        break;
+    }
+    return m_db->EngineFailure();
 }
 
 DataStatus RecordSet::FindFirst(const QString &field, const QString &key)
@@ -529,9 +569,15 @@ DataStatus RecordSet::SetBookmark(Bookmark bookmark)
     const qsizetype target = it.value();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
-    if (!LoadRow(target))
+    switch (LoadRow(target)) {
+    case RowLoad::Loaded:
+        return MoveTo(target);
+    case RowLoad::Missing:
         return DataStatus::RecordIsDeleted();
-    return MoveTo(target);
+    case RowLoad::Failed:
+        break;
+    }
+    return m_db->EngineFailure();
 }
 
 bool RecordSet::Contains(Bookmark bookmark) const

@@ -131,8 +131,9 @@ private:
 
     bool IsKeyed() const { return m_keyed; }
     qsizetype RowCount() const;
-    bool LoadRow(qsizetype position);
-    qsizetype ExistingFrom(qsizetype position, int direction);
+    enum class RowLoad { Loaded, Missing, Failed };
+    RowLoad LoadRow(qsizetype position);
+    qsizetype ExistingFrom(qsizetype position, int direction, DataStatus &failure);
     DataStatus Leave();
     DataStatus MoveTo(qsizetype position);
     DataStatus Find(const QString &field, const QString &key, int mode);

@@ -1,6 +1,7 @@
 #include "TextCompare.h"
 
 #include <QString>
+#include <cstring>
 #include <sqlite3.h>
 
 int CollateWithoutCase(QStringView a, QStringView b)
@@ -50,7 +51,9 @@ int CollateUtf8(void *, int lenA, const void *dataA, int lenB, const void *dataB
         if (fa != fb)
             return fa < fb ? -1 : 1;
     }
-    if (i == lenA && i == lenB)
+    // Identical bytes are equal texts: no need to decode them (an author's
+    // index entries are mostly the very same spelling).
+    if (lenA == lenB && std::memcmp(a + i, b + i, size_t(lenA - i)) == 0)
         return 0;
     const QString restA = QString::fromUtf8(reinterpret_cast<const char *>(a + i), lenA - i);
     const QString restB = QString::fromUtf8(reinterpret_cast<const char *>(b + i), lenB - i);

@@ -109,7 +109,7 @@ void PaintPaper(QPainter &p, const QSize &size, bool darkEdges)
 void PaintInkwell(QPainter &p, const QSize &size)
 {
     const qreal x = size.width() - 110;
-    const qreal y = 26;
+    const qreal y = 48;
     p.setRenderHint(QPainter::Antialiasing);
     // The well: a squat pot with a rim and a highlight.
     QLinearGradient glass(QPointF(x, 0), QPointF(x + 70, 0));

@@ -6,8 +6,10 @@
 #include "RecordSources.h"
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QtTest>
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -99,6 +101,7 @@ private slots:
     void deleteThenMoveNextGoesToTheFollowingRow();
     void bookmarkOfLastModifiedIsTheRowJustWritten();
     void rowsDeletedElsewhereArePassedOver();
+    void lockedFileIsAnErrorNotADeletedRow();
     void reopeningSeesTheTableAsItIsNow();
     void refusedWriteKeepsTheRowAndReportsTheEngine();
     void closingTheScreenWritesPendingValues();
@@ -411,6 +414,27 @@ void TestRecordCursor::rowsDeletedElsewhereArePassedOver()
     QVERIFY(c.set().MoveNext().ok());
     QCOMPARE(answer.text, QStringLiteral("Äpfel"));
     QVERIFY(!c.set().Contains(*gone));
+}
+
+void TestRecordCursor::lockedFileIsAnErrorNotADeletedRow()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    // Another program holds the file; the move waits its while, then fails
+    // and stays where it was instead of passing over the rows it could not read.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const DataStatus busy = c.set().MoveNext();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QVERIFY(!busy.ok());
+    QCOMPARE(c.set().AbsolutePosition(), 0);
+    QCOMPARE(answer.text, QStringLiteral("Sky"));
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
 }
 
 void TestRecordCursor::reopeningSeesTheTableAsItIsNow()
