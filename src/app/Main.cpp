@@ -80,8 +80,10 @@ void Main()
     // 3., 4. Repaint the splash screen and pause on it.
     if (Form *splash = Forms::Find(ScreenName::Splash))
         splash->Repaint();
-    for (volatile int step = 1; step <= SplashPause; step = step + 1) {
-    }
+    // The counter is volatile so that the compiler keeps the empty loop.
+    volatile int counted = 0;
+    for (int step = 1; step <= SplashPause; ++step)
+        counted = step;
 
     // 5. to 7. The menu replaces the splash screen.
     Forms::Load(ScreenName::MainMenu);
