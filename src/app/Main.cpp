@@ -84,6 +84,7 @@ void Main()
     volatile int counted = 0;
     for (int step = 1; step <= SplashPause; ++step)
         counted = step;
+    (void)counted;
 
     // 5. to 7. The menu replaces the splash screen.
     Forms::Load(ScreenName::MainMenu);

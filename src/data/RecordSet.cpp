@@ -1,10 +1,12 @@
 #include "RecordSet.h"
 
 #include "Database.h"
+#include "RecordSources.h"
 #include "RiddleRecord.h"
 #include "Statement.h"
 #include "TextCompare.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -60,44 +62,52 @@ DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &so
     }
 
     // Tables are held by rowid. A saved query that carries the riddle's key
-    // column is held by that key; a grouped query has none and is read whole.
+    // column is held by that key; a grouped query has none and is held by
+    // its rows. Either way the rows are read a page at a time as the set
+    // reaches them, so a large source opens as quickly as a small one.
     m_keyed = m_table || m_columnIndex.contains(QStringLiteral("id"));
     if (m_keyed) {
         m_keyExpression = m_table ? QStringLiteral("rowid") : QStringLiteral("ID");
-        Statement keys(db, m_table ? QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quotedSource)
-                                   : QStringLiteral("SELECT ID FROM %1").arg(quotedSource));
-        int rc = keys.step();
-        while (rc == SQLITE_ROW) {
-            m_keys.append(keys.integer(0));
-            rc = keys.step();
-        }
-        if (rc != SQLITE_DONE) {
-            m_openFailure = m_db->EngineFailure();
-            Close();
-            return m_openFailure;
-        }
         m_fetch = std::make_unique<Statement>(
             db, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quotedSource, m_keyExpression));
+        if (m_table) {
+            m_paging = Paging::ByRowid;
+            m_firstPage = std::make_unique<Statement>(
+                db, QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2").arg(quotedSource));
+            // The rest at once: the "+" lets the engine read the keys from
+            // the smallest index instead of the whole table, unordered; they
+            // are sorted here.
+            m_nextPage = std::make_unique<Statement>(
+                db, QStringLiteral("SELECT rowid FROM %1 WHERE +rowid > ?1").arg(quotedSource));
+        } else if (const QString order = RecordSources::OrderColumn(m_source); FieldIndex(order) >= 0) {
+            m_paging = Paging::ByOrder;
+            const QString column = QuotedIdentifier(m_columns.at(FieldIndex(order)));
+            const QString collation = QLatin1String(CaseFreeCollation);
+            m_firstPage = std::make_unique<Statement>(
+                db, QStringLiteral("SELECT ID, %2 FROM %1 ORDER BY %2 COLLATE %3, ID LIMIT ?1")
+                        .arg(quotedSource, column, collation));
+            // Seeks to the row after the last one read, through the index the
+            // source is ordered by.
+            m_nextPage = std::make_unique<Statement>(
+                db, QStringLiteral("SELECT ID, %2 FROM %1 WHERE %2 > ?1 COLLATE %3 OR (%2 = ?1 COLLATE %3 AND ID > ?2)"
+                                   " ORDER BY %2 COLLATE %3, ID LIMIT ?3")
+                        .arg(quotedSource, column, collation));
+        } else {
+            m_paging = Paging::Whole;
+            m_firstPage = std::make_unique<Statement>(db, QStringLiteral("SELECT ID FROM %1").arg(quotedSource));
+        }
     } else {
-        Statement rows(db, QStringLiteral("SELECT * FROM %1").arg(quotedSource));
-        int rc = rows.step();
-        while (rc == SQLITE_ROW) {
-            QStringList row;
-            row.reserve(m_columns.size());
-            for (int c = 0; c < m_columns.size(); ++c)
-                row << rows.text(c);
-            m_rows.append(row);
-            rc = rows.step();
-        }
-        if (rc != SQLITE_DONE) {
-            m_openFailure = m_db->EngineFailure();
-            Close();
-            return m_openFailure;
-        }
+        m_paging = Paging::GroupedRows;
+        m_firstPage = std::make_unique<Statement>(db, QStringLiteral("SELECT * FROM %1 LIMIT ?1").arg(quotedSource));
+        m_nextPage = std::make_unique<Statement>(db, QStringLiteral("SELECT * FROM %1").arg(quotedSource));
     }
+    m_complete = false;
+    m_pagesRead = 0;
     m_open = true;
     DataStatus failure;
-    const qsizetype first = ExistingFrom(0, +1, failure);
+    if (!m_firstPage->prepared() || (m_nextPage && !m_nextPage->prepared()))
+        failure = m_db->EngineFailure();
+    const qsizetype first = failure.ok() ? ExistingFrom(0, +1, failure) : -1;
     if (!failure.ok()) {
         m_openFailure = failure;
         Close();
@@ -118,6 +128,9 @@ void RecordSet::Close()
 {
     m_open = false;
     m_fetch.reset();
+    m_firstPage.reset();
+    m_nextPage.reset();
+    m_complete = true;
     m_columns.clear();
     m_columnIndex.clear();
     m_keys.clear();
@@ -132,6 +145,119 @@ void RecordSet::Close()
     m_pending.clear();
     m_lastModified.reset();
     m_db.reset();
+}
+
+namespace {
+// Rows read at a time. A list loader reads one row a tick, so a page costs
+// a fraction of a millisecond once every few hundred ticks.
+constexpr qint64 PageSize = 512;
+
+QStringList RowValues(const Statement &statement, int columns)
+{
+    QStringList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row << statement.text(c);
+    return row;
+}
+} // namespace
+
+// Reads the next page of the source; false when nothing more could be read,
+// with `failure` set when the file could not be read.
+bool RecordSet::ReadPage(DataStatus &failure, qint64 limit)
+{
+    if (m_complete)
+        return false;
+    const qsizetype before = RowCount();
+    Statement *page = m_firstPage.get();
+    int rc = SQLITE_DONE;
+    switch (m_paging) {
+    case Paging::ByRowid: {
+        const qint64 after = m_pagesRead == 0 ? std::numeric_limits<qint64>::min() : m_seekKey;
+        if (limit < 0)
+            page = m_nextPage.get();
+        page->reset();
+        page->bind(1, after);
+        if (limit >= 0)
+            page->bind(2, limit);
+        while ((rc = page->step()) == SQLITE_ROW)
+            m_keys.append(page->integer(0));
+        std::sort(m_keys.begin() + before, m_keys.end());
+        if (m_keys.size() > before)
+            m_seekKey = m_keys.last();
+        break;
+    }
+    case Paging::ByOrder:
+        if (m_pagesRead > 0) {
+            page = m_nextPage.get();
+            page->reset();
+            page->bind(1, m_seekValue);
+            page->bind(2, m_seekKey);
+            page->bind(3, limit);
+        } else {
+            page->reset();
+            page->bind(1, limit);
+        }
+        while ((rc = page->step()) == SQLITE_ROW) {
+            m_seekKey = page->integer(0);
+            m_seekValue = page->text(1);
+            m_keys.append(m_seekKey);
+        }
+        break;
+    case Paging::Whole:
+        page->reset();
+        while ((rc = page->step()) == SQLITE_ROW)
+            m_keys.append(page->integer(0));
+        break;
+    case Paging::GroupedRows:
+        if (m_pagesRead == 0) {
+            page->reset();
+            page->bind(1, PageSize);
+            while ((rc = page->step()) == SQLITE_ROW)
+                m_rows.append(RowValues(*page, int(m_columns.size())));
+        } else {
+            // A grouped source cannot seek into its groups, so the rest is
+            // read in one go, once, and the row that was current is found
+            // again by its key.
+            page = m_nextPage.get();
+            page->reset();
+            QVector<QStringList> rows;
+            while ((rc = page->step()) == SQLITE_ROW)
+                rows.append(RowValues(*page, int(m_columns.size())));
+            if (rc == SQLITE_DONE) {
+                const QString current = m_where == Where::Row ? m_rows.at(m_pos).value(0) : QString();
+                m_rows = rows;
+                if (m_where == Where::Row) {
+                    m_pos = 0;
+                    while (m_pos < m_rows.size() && m_rows.at(m_pos).value(0) != current)
+                        ++m_pos;
+                    if (m_pos == m_rows.size())
+                        m_where = Where::PastEnd;
+                }
+                m_complete = true;
+            }
+        }
+        break;
+    }
+    page->reset();
+    if (rc != SQLITE_DONE) {
+        failure = m_db->EngineFailure();
+        return false;
+    }
+    ++m_pagesRead;
+    if (m_paging == Paging::Whole || limit < 0 || RowCount() - before < limit)
+        m_complete = true;
+    m_positionsValid = false;
+    return RowCount() > before;
+}
+
+DataStatus RecordSet::ReadAll()
+{
+    // The rest in one statement: a limit of -1 is none.
+    DataStatus failure;
+    if (!m_complete)
+        ReadPage(failure, -1);
+    return failure;
 }
 
 qsizetype RecordSet::RowCount() const
@@ -173,7 +299,11 @@ RecordSet::RowLoad RecordSet::LoadRow(qsizetype position)
 // and -1 with `failure` set when the file could not be read.
 qsizetype RecordSet::ExistingFrom(qsizetype position, int direction, DataStatus &failure)
 {
-    for (qsizetype p = position; p >= 0 && p < RowCount(); p += direction) {
+    for (qsizetype p = position; p >= 0; p += direction) {
+        while (p >= RowCount() && ReadPage(failure, PageSize)) {
+        }
+        if (!failure.ok() || p >= RowCount())
+            return -1;
         switch (LoadRow(p)) {
         case RowLoad::Loaded:
             return p;
@@ -231,9 +361,13 @@ DataStatus RecordSet::WritePending()
         const Bookmark key = sqlite3_last_insert_rowid(m_db->handle());
         // The stored row joins the end of this set's rows; the new-row state
         // is over, and the row that was current before it is current again.
-        m_keys.append(key);
-        if (m_positionsValid)
-            m_positions.insert(key, m_keys.size() - 1);
+        // A set still reading its pages meets the new row (the highest key)
+        // on its last page; a complete one holds it at its end now.
+        if (m_complete) {
+            m_keys.append(key);
+            if (m_positionsValid)
+                m_positions.insert(key, m_keys.size() - 1);
+        }
         m_lastModified = key;
         m_newRow = false;
         m_editing = false;
@@ -326,7 +460,9 @@ DataStatus RecordSet::MoveLast()
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
-    DataStatus failure;
+    DataStatus failure = ReadAll();
+    if (!failure.ok())
+        return failure;
     const qsizetype last = ExistingFrom(RowCount() - 1, -1, failure);
     if (!failure.ok())
         return failure;
@@ -409,6 +545,9 @@ DataStatus RecordSet::Find(const QString &field, const QString &key, int mode)
     const int column = FieldIndex(field);
     if (column < 0)
         return DataStatus::ItemNotFound(field);
+    // A find needs the position of every matching row.
+    if (const DataStatus read = ReadAll(); !read.ok())
+        return read;
     const QVector<qsizetype> found = MatchingPositions(column, key);
 
     // Where the search counts from: the current row, the row that followed a
@@ -563,6 +702,8 @@ DataStatus RecordSet::SetBookmark(Bookmark bookmark)
 {
     if (!m_open)
         return m_openFailure;
+    if (const DataStatus read = ReadAll(); !read.ok())
+        return read;
     const auto it = Positions().constFind(bookmark);
     if (!m_keyed || it == Positions().cend() || !Contains(bookmark))
         return DataStatus::RecordIsDeleted();

@@ -95,6 +95,8 @@ public:
     DataStatus Update();
     DataStatus Delete();
 
+    // The rows read so far: complete once the last row has been reached,
+    // which is why every count moves to the last row first.
     qint64 RecordCount() const;
     qint64 AbsolutePosition() const;
     // The end-of-data flag ("EOF" is taken by the C library's macro).
@@ -131,6 +133,9 @@ private:
 
     bool IsKeyed() const { return m_keyed; }
     qsizetype RowCount() const;
+    enum class Paging { ByRowid, ByOrder, Whole, GroupedRows };
+    bool ReadPage(DataStatus &failure, qint64 limit);
+    DataStatus ReadAll();
     enum class RowLoad { Loaded, Missing, Failed };
     RowLoad LoadRow(qsizetype position);
     qsizetype ExistingFrom(qsizetype position, int direction, DataStatus &failure);
@@ -169,4 +174,11 @@ private:
     std::optional<Bookmark> m_lastModified;
 
     std::unique_ptr<Statement> m_fetch;
+    Paging m_paging = Paging::Whole;
+    std::unique_ptr<Statement> m_firstPage;
+    std::unique_ptr<Statement> m_nextPage;
+    bool m_complete = true;
+    int m_pagesRead = 0;
+    Bookmark m_seekKey = 0;  // the last key read, where the next page starts
+    QString m_seekValue;     // and its value of the order column
 };

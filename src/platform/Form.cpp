@@ -152,18 +152,18 @@ void Form::CreateControls(std::span<const ControlSpec> table)
     boxes.setColor(QPalette::HighlightedText, ParchmentColour());
 
     QVector<std::pair<int, QWidget *>> tabbed;
-    for (const ControlSpec &spec : table) {
-        QWidget *parent = spec.parent ? m_controls.value(QString::fromLatin1(spec.parent), this) : this;
-        const QString text = QString::fromUtf8(spec.text);
+    for (const ControlSpec &row : table) {
+        QWidget *parent = row.parent ? m_controls.value(QString::fromLatin1(row.parent), this) : this;
+        const QString text = QString::fromUtf8(row.text);
         QWidget *widget = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case ControlKind::PictureButton: {
             auto *button = new PictureButton(parent);
             button->setText(text);
-            button->SetHasDisabledPicture(spec.style & ControlStyle::DisabledPicture);
-            if (spec.style & ControlStyle::LeftArrow)
+            button->SetHasDisabledPicture(row.style & ControlStyle::DisabledPicture);
+            if (row.style & ControlStyle::LeftArrow)
                 button->SetPicture(PictureButton::Picture::LeftArrow);
-            if (spec.style & ControlStyle::RightArrow)
+            if (row.style & ControlStyle::RightArrow)
                 button->SetPicture(PictureButton::Picture::RightArrow);
             widget = button;
             break;
@@ -175,10 +175,10 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             ink.setColor(QPalette::WindowText, InkColour());
             label->setPalette(ink);
             label->setAutoFillBackground(false);
-            label->setWordWrap(spec.style & ControlStyle::WordWrap);
+            label->setWordWrap(row.style & ControlStyle::WordWrap);
             Qt::Alignment align = Qt::AlignTop;
-            align |= (spec.style & ControlStyle::AlignRight)    ? Qt::AlignRight
-                     : (spec.style & ControlStyle::AlignCentre) ? Qt::AlignHCenter
+            align |= (row.style & ControlStyle::AlignRight)    ? Qt::AlignRight
+                     : (row.style & ControlStyle::AlignCentre) ? Qt::AlignHCenter
                                                                 : Qt::AlignLeft;
             label->setAlignment(align);
             widget = label;
@@ -188,17 +188,17 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             auto *box = new TextBox(parent);
             box->setText(text);
             box->setPalette(boxes);
-            box->SetLocked(spec.style & ControlStyle::Locked);
+            box->SetLocked(row.style & ControlStyle::Locked);
             widget = box;
             break;
         }
         case ControlKind::MemoBox: {
             auto *memo = new MemoBox(parent);
             memo->setPlainText(text);
-            if (spec.style & ControlStyle::InkOnParchment)
+            if (row.style & ControlStyle::InkOnParchment)
                 memo->setPalette(boxes);
-            memo->SetLocked(spec.style & ControlStyle::Locked);
-            memo->SetHorizontalScrollBar(spec.style & ControlStyle::ScrollBoth);
+            memo->SetLocked(row.style & ControlStyle::Locked);
+            memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
             widget = memo;
             break;
         }
@@ -222,24 +222,24 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             break;
         }
         }
-        widget->setObjectName(QString::fromLatin1(spec.name));
-        widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
-        if (spec.toolTip && *spec.toolTip)
-            widget->setToolTip(QString::fromUtf8(spec.toolTip));
-        if (spec.style & ControlStyle::Chancery)
-            widget->setFont(ChanceryFont(spec.points > 0 ? spec.points : 12, spec.style & ControlStyle::Bold,
-                                         spec.style & ControlStyle::Italic));
-        else if (spec.kind != ControlKind::PictureButton && spec.kind != ControlKind::Frame)
-            widget->setFont(TextFont(spec.points > 0 ? spec.points : 9));
-        if (spec.style & ControlStyle::SizeToText)
+        widget->setObjectName(QString::fromLatin1(row.name));
+        widget->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+        if (row.toolTip && *row.toolTip)
+            widget->setToolTip(QString::fromUtf8(row.toolTip));
+        if (row.style & ControlStyle::Chancery)
+            widget->setFont(ChanceryFont(row.points > 0 ? row.points : 12, row.style & ControlStyle::Bold,
+                                         row.style & ControlStyle::Italic));
+        else if (row.kind != ControlKind::PictureButton && row.kind != ControlKind::Frame)
+            widget->setFont(TextFont(row.points > 0 ? row.points : 9));
+        if (row.style & ControlStyle::SizeToText)
             widget->adjustSize(); // from its given left and top, as wide and high as its text
-        if (spec.style & ControlStyle::Disabled)
+        if (row.style & ControlStyle::Disabled)
             widget->setEnabled(false);
-        if (spec.style & ControlStyle::Hidden)
+        if (row.style & ControlStyle::Hidden)
             widget->setVisible(false);
-        if (spec.tabIndex >= 0)
-            tabbed.append({spec.tabIndex, widget});
-        else if (spec.kind == ControlKind::PictureButton)
+        if (row.tabIndex >= 0)
+            tabbed.append({row.tabIndex, widget});
+        else if (row.kind == ControlKind::PictureButton)
             widget->setFocusPolicy(Qt::NoFocus);
         m_controls.insert(widget->objectName(), widget);
         m_controlOrder.append(widget->objectName());

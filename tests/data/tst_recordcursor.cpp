@@ -102,6 +102,9 @@ private slots:
     void bookmarkOfLastModifiedIsTheRowJustWritten();
     void rowsDeletedElsewhereArePassedOver();
     void lockedFileIsAnErrorNotADeletedRow();
+    void readsLargeSourcesWholeAndInOrder_data();
+    void readsLargeSourcesWholeAndInOrder();
+    void rowsAddedAndDeletedWhileReadingArePassedOnce();
     void reopeningSeesTheTableAsItIsNow();
     void refusedWriteKeepsTheRowAndReportsTheEngine();
     void closingTheScreenWritesPendingValues();
@@ -435,6 +438,98 @@ void TestRecordCursor::lockedFileIsAnErrorNotADeletedRow()
     QCOMPARE(answer.text, QStringLiteral("Sky"));
     QVERIFY(c.set().MoveNext().ok());
     QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
+}
+
+// More rows than the cursors read at a time, with long runs of one answer
+// (a page may end inside a run) and answers in mixed letter case.
+static QVector<RiddleRecord> ManyRiddles()
+{
+    QVector<RiddleRecord> riddles;
+    for (int i = 0; i < 1500; ++i) {
+        const int group = (i * 7919) % 700; // scattered over the table
+        QString answer = QStringLiteral("answer %1").arg(group, 4, 10, QLatin1Char('0'));
+        if (i % 3 == 0)
+            answer = answer.toUpper();
+        if (group < 20)
+            answer = QStringLiteral("Common");
+        riddles << MakeRiddle(QStringLiteral("body %1").arg(i), answer, QStringLiteral("A%1").arg(i % 5));
+    }
+    return riddles;
+}
+
+void TestRecordCursor::readsLargeSourcesWholeAndInOrder_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("table") << RecordSources::Riddles << QStringLiteral("Riddle")
+                           << QStringLiteral("SELECT Riddle AS v FROM crypticdb ORDER BY ID");
+    QTest::newRow("by answer") << RecordSources::ByAnswer << QStringLiteral("Riddle")
+                               << QStringLiteral("SELECT Riddle AS v FROM riddleQuery");
+    QTest::newRow("grouped") << RecordSources::AnswerDuplicates << QStringLiteral("AnswerField")
+                             << QStringLiteral("SELECT AnswerField AS v FROM riddleDuplicate");
+}
+
+void TestRecordCursor::readsLargeSourcesWholeAndInOrder()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    TestDatabase db(ManyRiddles());
+    const QStringList all = db.QueryText(QStringLiteral("SELECT group_concat(v, '|') FROM (%1)").arg(expected))
+                                .split(u'|');
+    QVERIFY(all.size() > 600);
+
+    // Walking every row sees each once, in the source's own order.
+    Cursor walk(source);
+    FakeLabel label(walk.cursor, field);
+    QVERIFY(walk.cursor.Refresh().ok());
+    QStringList seen;
+    while (!walk.set().Eof()) {
+        seen << walk.set().CurrentValue(field);
+        QVERIFY(walk.set().MoveNext().ok());
+    }
+    QCOMPARE(seen, all);
+
+    // A find or a move to the last row reaches past what was read so far; a
+    // grouped source keeps its current row while the rest is read.
+    Cursor jump(source);
+    FakeLabel jumped(jump.cursor, field);
+    QVERIFY(jump.cursor.Refresh().ok());
+    QVERIFY(jump.set().MoveNext().ok());
+    const QString second = jumped.text;
+    QVERIFY(jump.set().FindFirst(field, all.last()).ok());
+    QCOMPARE(jumped.text, all.last());
+    QVERIFY(jump.set().FindFirst(field, second).ok());
+    QCOMPARE(jumped.text, second);
+    QVERIFY(jump.set().MoveLast().ok());
+    QCOMPARE(jump.set().RecordCount(), all.size());
+    QCOMPARE(jump.set().AbsolutePosition(), all.size() - 1);
+}
+
+void TestRecordCursor::rowsAddedAndDeletedWhileReadingArePassedOnce()
+{
+    TestDatabase db(ManyRiddles());
+    Cursor walk;
+    FakeLabel body(walk.cursor, QStringLiteral("Riddle"));
+    QVERIFY(walk.cursor.Refresh().ok());
+    Cursor writer;
+    FakeLabel written(writer.cursor, QStringLiteral("Riddle"));
+    // Delete a row the walk has not read yet, and add one at the end.
+    QVERIFY(writer.set().FindFirst(QStringLiteral("Riddle"), QStringLiteral("body 1000")).ok());
+    QVERIFY(writer.set().Delete().ok());
+    QVERIFY(walk.set().AddNew().ok());
+    body.SetText(QStringLiteral("added while reading"));
+    QVERIFY(walk.set().MoveFirst().ok());
+    QStringList seen;
+    while (!walk.set().Eof()) {
+        seen << body.text;
+        QVERIFY(walk.set().MoveNext().ok());
+    }
+    QCOMPARE(seen.size(), 1500);
+    QVERIFY(!seen.contains(QStringLiteral("body 1000")));
+    QCOMPARE(seen.count(QStringLiteral("added while reading")), 1);
+    QCOMPARE(seen.last(), QStringLiteral("added while reading"));
 }
 
 void TestRecordCursor::reopeningSeesTheTableAsItIsNow()
