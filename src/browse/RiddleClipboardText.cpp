@@ -1,0 +1,39 @@
+#include "RiddleClipboardText.h"
+
+namespace {
+const QString AnswerLabel = QStringLiteral("Answer:   ");
+const QString AuthorLabel = QStringLiteral("Author:   ");
+constexpr QChar LineFeed = QChar(10);
+} // namespace
+
+QString RiddleCopyText(const RiddleParts &parts, const QString &answer, const QString &author)
+{
+    QString text;
+    text += LineFeed;
+    text += QStringLiteral("Riddle:");
+    text += LineFeed;
+    text += JoinRiddleBody(parts);
+    text += LineFeed;
+    text += LineFeed;
+    text += AnswerLabel;
+    text += answer;
+    text += LineFeed;
+    text += LineFeed;
+    text += AuthorLabel;
+    text += author;
+    text += LineFeed;
+    return text;
+}
+
+QString RiddleExchangeText(const RiddleParts &parts, const QString &answer, const QString &author)
+{
+    QString text = JoinRiddleBody(parts);
+    text += ExchangeFieldSeparator;
+    text += AnswerLabel;
+    text += answer;
+    text += ExchangeFieldSeparator;
+    text += AuthorLabel;
+    text += author;
+    text += ExchangeRecordTerminator;
+    return text;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "RiddleRecord.h"
+
+#include <QChar>
+#include <QString>
+
+// The two texts that the browsing screens put on the clipboard. Line breaks
+// are a line feed alone, never a carriage return before it.
+
+// Ends the body and the answer of an exchange record.
+inline constexpr QChar ExchangeFieldSeparator = QChar(0x00C4);
+// Ends the author, and with it the record.
+inline constexpr QChar ExchangeRecordTerminator = QChar(0x00C6);
+
+// A riddle for reading: "Riddle:" on a line of its own, the body, an empty
+// line, the answer line, an empty line, the author line. It begins and ends
+// with a line feed, so two of them in a row are parted by one empty line.
+QString RiddleCopyText(const RiddleParts &parts, const QString &answer, const QString &author);
+
+// A riddle as one exchange record, which the import screen reads back:
+// body, separator, "Answer:   ", answer, separator, "Author:   ", author,
+// terminator. Nothing is escaped; records follow one another directly.
+QString RiddleExchangeText(const RiddleParts &parts, const QString &answer, const QString &author);

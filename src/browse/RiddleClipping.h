@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class BoundLabel;
+class PictureButton;
+
+// The labels from which a browsing screen's Copy and Export read the riddle
+// on show: the six body parts, the answer and the author.
+struct ClippingLabels
+{
+    std::array<BoundLabel *, 6> parts{};
+    BoundLabel *answer = nullptr;
+    BoundLabel *author = nullptr;
+};
+
+// One screen's Copy and Export: every text they build is appended to the
+// screen's accumulated text, which then replaces whatever the clipboard held.
+// The accumulation lasts as long as the screen, which is the whole run.
+class RiddleClipping
+{
+public:
+    enum class Format { Copy, Exchange };
+
+    explicit RiddleClipping(const ClippingLabels &labels);
+
+    // A click of Copy or Export. On the select screens `otherButton` is the
+    // other button of the pair, disabled for good so that the accumulated
+    // text holds one format only; null where a screen has no lock.
+    //
+    // Until the screen's first selection (or draw) the body labels still
+    // hold their design captions and no riddle is on show; a click then does
+    // nothing at all, so neither junk text nor the lock comes of it.
+    void Click(Format format, PictureButton *otherButton);
+
+    bool HasRiddleOnShow() const;
+    // clipping: the text built by the last click.
+    const QString &Last() const { return m_clipping; }
+    // clippingplus: every text built since start-up, in click order.
+    const QString &Accumulated() const { return m_clippingPlus; }
+
+private:
+    ClippingLabels m_labels;
+    std::array<QString, 6> m_clippingParts; // clippingr1 to clippingr6
+    QString m_clippingAnswer;               // clippingan
+    QString m_clippingAuthor;               // clippingau
+    QString m_clipping;
+    QString m_clippingPlus;
+};

@@ -1,0 +1,388 @@
+#include "BrowseScreens.h"
+#include "Controls.h"
+#include "Form.h"
+#include "IncrementalListLoader.h"
+#include "RecordCursor.h"
+#include "RecordSources.h"
+#include "ScreenFixture.h"
+#include "Screens.h"
+#include "TestDatabase.h"
+#include "frmEnigmoraMain.h"
+
+#include <QtTest>
+
+namespace {
+
+using State = IncrementalListLoader::State;
+
+QStringList Entries(const SortedListBox *list)
+{
+    QStringList entries;
+    for (qsizetype i = 0; i < list->ListCount(); ++i)
+        entries << list->List(i);
+    return entries;
+}
+
+QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
+{
+    QVector<RiddleRecord> riddles;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i + 1), answers[i], QStringLiteral("Author %1").arg(i + 1));
+    return riddles;
+}
+
+// The select-by-answer screen as its load leaves it, with the parts that the
+// loader works on at hand. Ticks are given by hand: nothing here runs the
+// event loop, so the real timer never fires.
+struct AnswerScreen
+{
+    AnswerScreen()
+        : form(static_cast<frmEnigmoraMain *>(Forms::Load(ScreenName::SelectByAnswer)))
+        , list(form->Control<SortedListBox>(QStringLiteral("lstAnswers")))
+        , riddle(form->Control<MemoBox>(QStringLiteral("txtRiddle")))
+        , stop(form->Control<PictureButton>(QStringLiteral("cmdStop")))
+        , count(form->Control<BoundLabel>(QStringLiteral("lblTotalListIndex")))
+        , timer(form->Loader().Parts().timer)
+    {
+    }
+    const IncrementalListLoader &loader() const { return form->Loader(); }
+    // Ticks until loading ends; the number of ticks it took.
+    int TickToEnd(int limit = 1000)
+    {
+        int ticks = 0;
+        while (loader().IsLoading() && ticks < limit) {
+            timer->Fire();
+            ++ticks;
+        }
+        return ticks;
+    }
+    bool Loading() const { return !list->isEnabled() && !riddle->isEnabled() && stop->isEnabled(); }
+    bool Finished() const { return list->isEnabled() && riddle->isEnabled() && !stop->isEnabled(); }
+
+    frmEnigmoraMain *form;
+    SortedListBox *list;
+    MemoBox *riddle;
+    PictureButton *stop;
+    BoundLabel *count;
+    FormTimer *timer;
+};
+
+// A loader of its own over crypticdb, read in its stored order, as the
+// random-riddle screen has it: held controls, a count not shown, no stop
+// button, the end selecting entry 0.
+struct StoredOrderLoader
+{
+    StoredOrderLoader()
+    {
+        cursor.SetRecordSource(RecordSources::Riddles);
+        label->setText(QStringLiteral("label1"));
+        label->SetDataSource(&cursor);
+        label->SetDataField(QStringLiteral("Answer"));
+        timer->SetInterval(1);
+        ListLoaderParts parts;
+        parts.cursor = &cursor;
+        parts.label = label;
+        parts.list = list;
+        parts.timer = timer;
+        parts.keepsCount = true;
+        parts.held = {list, box, button};
+        parts.selectFirstAtEnd = true;
+        parts.extraWork = [this] { ++extraWork; };
+        loader = std::make_unique<IncrementalListLoader>(parts);
+        QObject::connect(list, &SortedListBox::Click, list, [this] { ++clicks; });
+    }
+    int TickToEnd()
+    {
+        int ticks = 0;
+        while (loader->IsLoading() && ticks < 1000) {
+            timer->Fire();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    QWidget window;
+    RecordCursor cursor{QStringLiteral("DataDisplay1")};
+    BoundLabel *label = new BoundLabel(&window);
+    SortedListBox *list = new SortedListBox(&window);
+    MemoBox *box = new MemoBox(&window);
+    PictureButton *button = new PictureButton(&window);
+    FormTimer *timer = new FormTimer(&window);
+    std::unique_ptr<IncrementalListLoader> loader;
+    int extraWork = 0;
+    int clicks = 0;
+};
+
+} // namespace
+
+class TestLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void emptySourceEndsAtTheFirstTick();
+    void oneRecordEndsAtTheSecondTickAndIsSelected();
+    void eachRecordTakesOneTick_data();
+    void eachRecordTakesOneTick();
+    void firstEmptyKeyIsSkippedAndLoadingGoesOn();
+    void storedOrderListHoldsEachRunOnce_data();
+    void storedOrderListHoldsEachRunOnce();
+    void stopKeepsWhatWasLoadedForGood();
+    void caseOnlyChangeAfterTheEndTouchesNothing();
+    void clickBetweenTheLastMoveAndTheEndLosesAndRepeatsNothing_data();
+    void clickBetweenTheLastMoveAndTheEndLosesAndRepeatsNothing();
+    void extraWorkRunsAtEveryChangeAlsoAfterTheEnd();
+    void realTimerFinishesASmallTable();
+};
+
+void TestLoader::initTestCase()
+{
+    RegisterBrowseScreens();
+}
+
+void TestLoader::emptySourceEndsAtTheFirstTick()
+{
+    TestDatabase db;
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(s.loader().LoaderState(), State::Loading);
+    QCOMPARE(s.list->ListCount(), 0);
+    QVERIFY(s.Finished());
+    QVERIFY(s.timer->Enabled());
+
+    QCOMPARE(s.TickToEnd(), 1);
+    QVERIFY(!s.timer->Enabled());
+    QCOMPARE(s.timer->Tag(), QStringLiteral("!"));
+    QCOMPARE(s.list->ListCount(), 0);
+    QCOMPARE(s.list->ListIndex(), -1);
+    QVERIFY(s.Finished());
+    QCOMPARE(s.riddle->Text(), QStringLiteral("The riddle will be displayed here."));
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+void TestLoader::oneRecordEndsAtTheSecondTickAndIsSelected()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("Only body"), QStringLiteral("Only"), QStringLiteral("Me"))});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(Entries(s.list), QStringList{QStringLiteral("Only")});
+    QCOMPARE(s.loader().Count(), 1);
+    QCOMPARE(s.count->Caption(), QStringLiteral("1"));
+    QVERIFY(s.Loading());
+    QCOMPARE(s.timer->Tag(), QString());
+
+    s.timer->Fire();
+    QCOMPARE(s.loader().LoaderState(), State::Loading);
+    QVERIFY(s.Finished());
+    QCOMPARE(s.list->ListIndex(), -1);
+
+    s.timer->Fire();
+    QCOMPARE(s.loader().LoaderState(), State::Ended);
+    QCOMPARE(s.list->ListIndex(), 0);
+    QCOMPARE(s.riddle->Text(), QStringLiteral("Only body"));
+    QCOMPARE(Entries(s.list), QStringList{QStringLiteral("Only")});
+    QVERIFY(s.Finished());
+}
+
+void TestLoader::eachRecordTakesOneTick_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("distinct") << QStringList{"c", "a", "b"} << QStringList{"a", "b", "c"};
+    QTest::newRow("shared answers listed once") << QStringList{"b", "a", "b", "a", "b"} << QStringList{"a", "b"};
+}
+
+void TestLoader::eachRecordTakesOneTick()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, listed);
+    TestDatabase db(RiddlesWithAnswers(answers));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(s.TickToEnd(), answers.size() + 1);
+    QCOMPARE(Entries(s.list), listed);
+    QCOMPARE(s.loader().Count(), listed.size());
+    QCOMPARE(s.count->Caption(), QString::number(listed.size()));
+}
+
+void TestLoader::firstEmptyKeyIsSkippedAndLoadingGoesOn()
+{
+    // riddleQuery puts the riddle without an answer first.
+    TestDatabase db(RiddlesWithAnswers({"b", "", "a"}));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(s.list->ListCount(), 0);
+    QVERIFY(s.Loading());
+    QCOMPARE(s.timer->Tag(), QString());
+    QCOMPARE(s.count->Caption(), QString());
+
+    s.timer->Fire();
+    QCOMPARE(Entries(s.list), QStringList{"a"});
+    QCOMPARE(s.TickToEnd(), 3);
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b"}));
+}
+
+void TestLoader::storedOrderListHoldsEachRunOnce_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("a, a, empty, b") << QStringList{"a", "a", "", "b"} << QStringList{"a", "b"};
+    // An empty key between two equal keys ends the run.
+    QTest::newRow("a, empty, a") << QStringList{"a", "", "a"} << QStringList{"a", "a"};
+    // The random screen's list: an answer spread over the table is listed
+    // once for each place it has.
+    QTest::newRow("x at the first and the last riddle") << QStringList{"x", "m", "n", "m", "x"}
+                                                         << QStringList{"m", "m", "n", "x", "x"};
+    // The move past the end leaves the empty label unchanged, so no step
+    // ends the loading setting; the end of loading must.
+    QTest::newRow("empty key last") << QStringList{"a", "b", ""} << QStringList{"a", "b"};
+    QTest::newRow("only empty keys") << QStringList{"", ""} << QStringList{};
+}
+
+void TestLoader::storedOrderListHoldsEachRunOnce()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, listed);
+    TestDatabase db(RiddlesWithAnswers(answers));
+    StoredOrderLoader l;
+    ListLoaderStart start;
+    start.cursors = {&l.cursor};
+    l.loader->Start(start);
+    QCOMPARE(l.TickToEnd(), answers.size() + 1);
+    QCOMPARE(Entries(l.list), listed);
+    QCOMPARE(l.loader->Count(), listed.size());
+    QCOMPARE(l.list->ListIndex(), listed.isEmpty() ? -1 : 0);
+    QCOMPARE(l.clicks, listed.isEmpty() ? 0 : 1);
+    for (QWidget *held : std::initializer_list<QWidget *>{l.list, l.box, l.button})
+        QVERIFY(held->isEnabled());
+    QCOMPARE(l.timer->Tag(), QStringLiteral("!"));
+    QVERIFY(!l.timer->Enabled());
+}
+
+void TestLoader::stopKeepsWhatWasLoadedForGood()
+{
+    TestDatabase db(RiddlesWithAnswers({"a", "b", "c", "d", "e"}));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.timer->Fire();
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b"}));
+
+    s.stop->click();
+    QCOMPARE(s.loader().LoaderState(), State::Ended);
+    QVERIFY(!s.timer->Enabled());
+    QCOMPARE(s.timer->Tag(), QStringLiteral("!"));
+    QVERIFY(s.Finished());
+    QCOMPARE(s.list->ListIndex(), -1);
+    QCOMPARE(s.riddle->Text(), QStringLiteral("The riddle will be displayed here."));
+
+    // A stray tick and the user's own selection and steps add nothing, and
+    // the stop button never comes back.
+    for (int i = 0; i < 10; ++i)
+        s.timer->Fire();
+    s.list->SetListIndex(1);
+    QCOMPARE(s.riddle->Text(), QStringLiteral("Body 2"));
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b"}));
+    QCOMPARE(s.loader().Count(), 2);
+    QCOMPARE(s.count->Caption(), QStringLiteral("2"));
+    QVERIFY(s.Finished());
+}
+
+void TestLoader::caseOnlyChangeAfterTheEndTouchesNothing()
+{
+    TestDatabase db(RiddlesWithAnswers({"Sky", "moon", "sky"}));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    // The label's change from "Sky" to "sky" is a change, so both spellings
+    // are listed, the exact order placing capitals first.
+    const QStringList listed{"moon", "Sky", "sky"};
+    QCOMPARE(Entries(s.list), listed);
+    s.list->SetListIndex(1);
+    auto *next = s.form->Control<PictureButton>(QStringLiteral("cmdFindNext"));
+    QVERIFY(next->isEnabled());
+
+    next->click();
+    QCOMPARE(s.riddle->Text(), QStringLiteral("Body 3"));
+    QCOMPARE(s.form->Control<BoundLabel>(QStringLiteral("lblAnswer"))->Caption(), QStringLiteral("sky"));
+    QCOMPARE(Entries(s.list), listed);
+    QCOMPARE(s.count->Caption(), QStringLiteral("3"));
+    QCOMPARE(s.timer->Tag(), QStringLiteral("!"));
+    QVERIFY(s.Finished());
+    QVERIFY(next->isEnabled());
+    QCOMPARE(s.list->ListIndex(), 1);
+}
+
+void TestLoader::clickBetweenTheLastMoveAndTheEndLosesAndRepeatsNothing_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::newRow("first entry") << 0;
+    QTest::newRow("middle entry") << 1;
+    QTest::newRow("last entry") << 2;
+}
+
+void TestLoader::clickBetweenTheLastMoveAndTheEndLosesAndRepeatsNothing()
+{
+    QFETCH(int, clicked);
+    TestDatabase db(RiddlesWithAnswers({"a", "b", "c"}));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.timer->Fire();
+    s.timer->Fire();
+    s.timer->Fire(); // past the last record: the list is complete and usable
+    QVERIFY(s.Finished());
+    QCOMPARE(s.loader().LoaderState(), State::Loading);
+
+    s.list->SetListIndex(clicked);
+    const QString shown = QStringLiteral("Body %1").arg(clicked + 1);
+    QCOMPARE(s.riddle->Text(), shown);
+    for (int i = 0; i < 10; ++i)
+        s.timer->Fire();
+    QCOMPARE(s.loader().LoaderState(), State::Ended);
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b", "c"}));
+    QCOMPARE(s.count->Caption(), QStringLiteral("3"));
+    // The user's selection stands; the end of loading does not replace it.
+    QCOMPARE(s.list->ListIndex(), clicked);
+    QCOMPARE(s.riddle->Text(), shown);
+    QVERIFY(s.Finished());
+    QVERIFY(!s.timer->Enabled());
+    QCOMPARE(s.timer->Tag(), QStringLiteral("!"));
+}
+
+void TestLoader::extraWorkRunsAtEveryChangeAlsoAfterTheEnd()
+{
+    TestDatabase db(RiddlesWithAnswers({"a", "b"}));
+    StoredOrderLoader l;
+    ListLoaderStart start;
+    QStringList order;
+    start.afterTimerOff = [&] { order << (l.timer->Enabled() ? "timer on" : "timer off"); };
+    start.cursors = {&l.cursor};
+    start.repaint = [&] { order << (l.cursor.DatabaseName() == db.path() ? "named" : "unnamed"); };
+    l.loader->Start(start);
+    QCOMPARE(order, (QStringList{"timer off", "named"}));
+    QVERIFY(l.timer->Enabled());
+    QCOMPARE(l.extraWork, 1); // the opening: "a"
+    l.TickToEnd();
+    QCOMPARE(l.extraWork, 3); // "b", then past the end
+    // The end selected "a": the find is the screen's, so only the extra
+    // work runs.
+    l.cursor.Recordset().FindFirst(QStringLiteral("Answer"), QStringLiteral("b"));
+    QCOMPARE(l.extraWork, 4);
+    QCOMPARE(Entries(l.list), (QStringList{"a", "b"}));
+}
+
+void TestLoader::realTimerFinishesASmallTable()
+{
+    TestDatabase db(RiddlesWithAnswers({"e", "d", "c", "b", "a", "c"}));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QTRY_VERIFY_WITH_TIMEOUT(!s.loader().IsLoading(), 5000);
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b", "c", "d", "e"}));
+    QCOMPARE(s.list->ListIndex(), 0);
+    QCOMPARE(s.riddle->Text(), QStringLiteral("Body 5"));
+    QVERIFY(!s.timer->Enabled());
+    QVERIFY(s.Finished());
+}
+
+QTEST_MAIN(TestLoader)
+#include "tst_loader.moc"

@@ -1,0 +1,415 @@
+#include "BrowseScreens.h"
+#include "Controls.h"
+#include "Form.h"
+#include "IncrementalListLoader.h"
+#include "Program.h"
+#include "RiddleClipboardText.h"
+#include "ScreenFixture.h"
+#include "Screens.h"
+#include "TestDatabase.h"
+#include "frmEnigmoraMain.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString FirstRiddleText = QStringLiteral("The riddle will be displayed here.");
+
+// The screen with its figures and buttons at hand. Loading is ticked by
+// hand; the event loop runs only once loading has ended, so the real timer
+// never races a test.
+struct AnswerScreen
+{
+    AnswerScreen()
+        : form(static_cast<frmEnigmoraMain *>(Forms::Load(ScreenName::SelectByAnswer)))
+    {
+    }
+    template <class T>
+    T *c(const char *name) const
+    {
+        return form->Control<T>(QString::fromLatin1(name));
+    }
+    SortedListBox *list() const { return c<SortedListBox>("lstAnswers"); }
+    QString riddle() const { return c<MemoBox>("txtRiddle")->Text(); }
+    QString author() const { return c<BoundLabel>("lblAuthor")->Caption(); }
+    QString figure() const { return c<BoundLabel>("lblDups1")->Caption(); }
+    QString position() const { return c<BoundLabel>("LblAnswerIndex")->Caption(); }
+    PictureButton *next() const { return c<PictureButton>("cmdFindNext"); }
+    PictureButton *previous() const { return c<PictureButton>("cmdFindPrevious"); }
+    PictureButton *stop() const { return c<PictureButton>("cmdStop"); }
+    PictureButton *copy() const { return c<PictureButton>("cmdCopy"); }
+    PictureButton *exportButton() const { return c<PictureButton>("cmdExport"); }
+    FormTimer *timer() const { return form->Loader().Parts().timer; }
+    void TickToEnd()
+    {
+        for (int i = 0; form->Loader().IsLoading() && i < 1000; ++i)
+            timer()->Fire();
+    }
+    bool Select(const QString &entry)
+    {
+        const QStringList &entries = static_cast<SortedListModel *>(list()->model())->Entries();
+        return list()->SetListIndex(entries.indexOf(entry));
+    }
+    void Show()
+    {
+        Forms::Show(ScreenName::SelectByAnswer);
+        ProcessEvents();
+    }
+
+    frmEnigmoraMain *form;
+};
+
+QString CopyText(const QString &body, const QString &answer, const QString &author)
+{
+    return RiddleCopyText(SplitRiddleBody(body), answer, author);
+}
+
+QString ExchangeText(const QString &body, const QString &answer, const QString &author)
+{
+    return RiddleExchangeText(SplitRiddleBody(body), answer, author);
+}
+
+// Riddles with answers shared in the stored order, interleaved with others,
+// so that stepping has to follow riddleQuery's order.
+QVector<RiddleRecord> SharedEcho()
+{
+    return {MakeRiddle(QStringLiteral("Echo one"), QStringLiteral("Echo"), QStringLiteral("Ann")),
+            MakeRiddle(QStringLiteral("Time one"), QStringLiteral("Time"), QStringLiteral("Tom")),
+            MakeRiddle(QStringLiteral("Echo two"), QStringLiteral("Echo"), QStringLiteral("Bea")),
+            MakeRiddle(QStringLiteral("Map one"), QStringLiteral("Map"), QStringLiteral("Max")),
+            MakeRiddle(QStringLiteral("Echo three"), QStringLiteral("Echo"), QStringLiteral("Cy"))};
+}
+
+} // namespace
+
+class TestSelectByAnswer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void looksAsDesigned();
+    void openedWhileLoadingThenStoppedByEsc();
+    void loadingEndedWhileHiddenShowsTheFirstAnswer();
+    void duplicatesFigureFitsTheAnswer_data();
+    void duplicatesFigureFitsTheAnswer();
+    void stepsThroughSharedAnswerWithoutWrapping();
+    void answerWithQuotesIsFoundAndStepped();
+    void otherSpellingInTheDuplicateRowGivesNo();
+    void emptyTableLeavesEverythingAsLoaded();
+    void closeAndShowAgainKeepsEverything();
+
+    void copyOrExportBeforeASelectionDoesNothing();
+    void copiesAccumulateAndLockExport();
+    void exportsAccumulateAndLockCopy();
+    void anotherScreensTextIsReplacedAtTheNextCopy();
+};
+
+void TestSelectByAnswer::initTestCase()
+{
+    RegisterBrowseScreens();
+}
+
+void TestSelectByAnswer::looksAsDesigned()
+{
+    TestDatabase db;
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("Enigmora by Vellor  enigmora@example.org"));
+    QCOMPARE(s.form->size(), QSize(8055 / 15, 8535 / 15));
+    QVERIFY(s.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(s.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(s.form->DefaultButton(), s.next());
+    QCOMPARE(s.form->CancelButton(), s.stop());
+    QCOMPARE(s.c<QWidget>("lstAnswers")->geometry(), TwipsRect(360, 840, 3195, 6885));
+    QCOMPARE(s.c<QWidget>("cmdExport")->geometry(), TwipsRect(4320, 7800, 615, 375));
+    QCOMPARE(s.copy()->toolTip(), QStringLiteral("Used to copy the currently displayed riddle to the clipboard."));
+    QVERIFY(s.exportButton()->toolTip().isEmpty());
+    for (PictureButton *b : {s.stop(), s.previous(), s.next(), s.copy(), s.exportButton()})
+        QVERIFY2(b->HasDisabledPicture(), qPrintable(b->objectName()));
+
+    QStringList order;
+    QWidget *w = s.c<QWidget>("lstAnswers");
+    for (int i = 0; i < 9; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || w->parentWidget() != s.form)
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    QCOMPARE(order, (QStringList{"lstAnswers", "cmdStop", "cmdExport", "cmdCopy", "cmdHelp", "cmdClose",
+                                 "cmdFindPrevious", "cmdFindNext", "txtRiddle"}));
+}
+
+void TestSelectByAnswer::openedWhileLoadingThenStoppedByEsc()
+{
+    TestDatabase db({MakeRiddle("b1", "b"), MakeRiddle("c1", "c"), MakeRiddle("a1", "a")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    Forms::Show(ScreenName::SelectByAnswer);
+    s.timer()->Fire();
+    QCOMPARE(s.list()->ListCount(), 2);
+    QCOMPARE(s.c<BoundLabel>("lblTotalListIndex")->Caption(), QStringLiteral("2"));
+    QVERIFY(!s.list()->isEnabled());
+    QVERIFY(!s.c<MemoBox>("txtRiddle")->isEnabled());
+    QVERIFY(s.stop()->isEnabled());
+    QVERIFY(!s.next()->isEnabled() && !s.previous()->isEnabled());
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QCOMPARE(s.position(), QString());
+    QCOMPARE(s.riddle(), FirstRiddleText);
+    QCOMPARE(s.author(), QStringLiteral("The author will be displayed here."));
+
+    PressKey(s.form, Qt::Key_Escape);
+    QVERIFY(!s.form->Loader().IsLoading());
+    QVERIFY(s.list()->isEnabled());
+    QVERIFY(s.c<MemoBox>("txtRiddle")->isEnabled());
+    QVERIFY(!s.stop()->isEnabled());
+    QCOMPARE(s.list()->ListIndex(), -1);
+    QCOMPARE(s.riddle(), FirstRiddleText);
+    QCOMPARE(s.list()->ListCount(), 2);
+}
+
+void TestSelectByAnswer::loadingEndedWhileHiddenShowsTheFirstAnswer()
+{
+    TestDatabase db({MakeRiddle("Sky body", "Sky", "Sol"), MakeRiddle("Arc body", "Arc", "Ada"),
+                     MakeRiddle("Arc again", "Arc", "Abe")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QVERIFY(s.form->isHidden());
+    s.Show();
+    QCOMPARE(s.list()->ListIndex(), 0);
+    QCOMPARE(s.riddle(), QStringLiteral("Arc body"));
+    QCOMPARE(s.author(), QStringLiteral("Ada"));
+    QCOMPARE(s.position(), QStringLiteral("1"));
+    QCOMPARE(s.figure(), QStringLiteral("2"));
+    QVERIFY(s.next()->isEnabled() && s.previous()->isEnabled());
+    QVERIFY(!s.stop()->isEnabled());
+}
+
+void TestSelectByAnswer::duplicatesFigureFitsTheAnswer_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("shared by three") << "Echo" << "3" << "1";
+    QTest::newRow("one riddle") << "Time" << "No" << "3";
+    // After a shared answer: the duplicate cursor stays on Echo's row.
+    QTest::newRow("one riddle after a shared one") << "Map" << "No" << "2";
+}
+
+void TestSelectByAnswer::duplicatesFigureFitsTheAnswer()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, figure);
+    QFETCH(QString, position);
+    TestDatabase db(SharedEcho());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QVERIFY(s.Select(entry));
+    QCOMPARE(s.figure(), figure);
+    QCOMPARE(s.position(), position);
+    QCOMPARE(s.next()->isEnabled(), figure != "No");
+    QCOMPARE(s.previous()->isEnabled(), figure != "No");
+}
+
+void TestSelectByAnswer::stepsThroughSharedAnswerWithoutWrapping()
+{
+    TestDatabase db(SharedEcho());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    QVERIFY(s.Select("Time"));
+    QVERIFY(s.Select("Echo"));
+    QCOMPARE(s.riddle(), QStringLiteral("Echo one"));
+
+    PressKey(s.form, Qt::Key_Return); // the default button
+    QCOMPARE(s.riddle(), QStringLiteral("Echo two"));
+    QCOMPARE(s.author(), QStringLiteral("Bea"));
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Echo three"));
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Echo three"));
+    QCOMPARE(s.author(), QStringLiteral("Cy"));
+    s.previous()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Echo two"));
+    s.previous()->click();
+    s.previous()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Echo one"));
+    QCOMPARE(s.author(), QStringLiteral("Ann"));
+    QCOMPARE(s.figure(), QStringLiteral("3"));
+    QCOMPARE(s.position(), QStringLiteral("1"));
+    QCOMPARE(s.list()->ListCount(), 3);
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+void TestSelectByAnswer::answerWithQuotesIsFoundAndStepped()
+{
+    const QString quoted = QStringLiteral("O'Neil's \"ghost\"");
+    TestDatabase db({MakeRiddle("first", quoted, "A"), MakeRiddle("other", "O", "B"), MakeRiddle("second", quoted, "C")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QVERIFY(s.Select(quoted));
+    QCOMPARE(s.riddle(), QStringLiteral("first"));
+    QCOMPARE(s.figure(), QStringLiteral("2"));
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("second"));
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+void TestSelectByAnswer::otherSpellingInTheDuplicateRowGivesNo()
+{
+    TestDatabase db({MakeRiddle("first", "Sky"), MakeRiddle("second", "SKY")});
+    // A duplicate source that spells a shared answer as its last riddle does.
+    db.Execute(QStringLiteral("DROP VIEW riddleDuplicate"));
+    db.Execute(QStringLiteral("CREATE VIEW riddleDuplicate AS SELECT AnswerField, NumberOfDups FROM "
+                              "(SELECT Answer AS AnswerField, COUNT(*) AS NumberOfDups, MAX(ID) FROM crypticdb "
+                              "WHERE Answer <> '' GROUP BY Answer COLLATE UNICODE_NOCASE HAVING COUNT(*) > 1)"));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QVERIFY(s.Select("Sky"));
+    QCOMPARE(s.riddle(), QStringLiteral("first"));
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QVERIFY(!s.next()->isEnabled());
+    QVERIFY(!s.previous()->isEnabled());
+    // The entry spelled as the row is: the first riddle found still spells it otherwise.
+    QVERIFY(s.Select("SKY"));
+    QCOMPARE(s.riddle(), QStringLiteral("first"));
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+}
+
+void TestSelectByAnswer::emptyTableLeavesEverythingAsLoaded()
+{
+    TestDatabase db;
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    QCOMPARE(s.list()->ListCount(), 0);
+    QVERIFY(s.list()->isEnabled());
+    QVERIFY(!s.stop()->isEnabled());
+    QCOMPARE(s.list()->ListIndex(), -1);
+    QCOMPARE(s.riddle(), FirstRiddleText);
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QCOMPARE(s.c<BoundLabel>("lblTotalListIndex")->Caption(), QString());
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+void TestSelectByAnswer::closeAndShowAgainKeepsEverything()
+{
+    TestDatabase db(SharedEcho());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    QVERIFY(s.Select("Echo"));
+    s.next()->click();
+    s.copy()->click();
+
+    s.c<PictureButton>("cmdClose")->click();
+    ProcessEvents();
+    QVERIFY(s.form->isHidden());
+    QCOMPARE(Forms::Find(ScreenName::SelectByAnswer), s.form);
+
+    s.Show();
+    QVERIFY(s.form->isVisible());
+    QCOMPARE(s.list()->ListCount(), 3);
+    QCOMPARE(s.list()->ListIndex(), 0);
+    QCOMPARE(s.riddle(), QStringLiteral("Echo two"));
+    QCOMPARE(s.author(), QStringLiteral("Bea"));
+    QCOMPARE(s.figure(), QStringLiteral("3"));
+    QCOMPARE(s.position(), QStringLiteral("1"));
+    QVERIFY(s.next()->isEnabled() && s.previous()->isEnabled());
+    QVERIFY(!s.stop()->isEnabled());
+    QVERIFY(!s.exportButton()->isEnabled());
+    QCOMPARE(s.form->Clipping().Accumulated(), CopyText("Echo two", "Echo", "Bea"));
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Echo three"));
+}
+
+void TestSelectByAnswer::copyOrExportBeforeASelectionDoesNothing()
+{
+    TestDatabase db(SharedEcho());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    Clipboard::SetText(QStringLiteral("held before"));
+    s.copy()->click();
+    s.exportButton()->click();
+    s.TickToEnd(); // the end of loading selects entry 0
+    QCOMPARE(Clipboard::GetText(), QStringLiteral("held before"));
+    QVERIFY(s.copy()->isEnabled());
+    QVERIFY(s.exportButton()->isEnabled());
+    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
+
+    // Once a riddle is on show the buttons work.
+    s.exportButton()->click();
+    QCOMPARE(Clipboard::GetText(), ExchangeText("Echo one", "Echo", "Ann"));
+}
+
+void TestSelectByAnswer::copiesAccumulateAndLockExport()
+{
+    TestDatabase db({MakeRiddle("What has keys but no locks?", "Piano", "Ann"),
+                     MakeRiddle("Line one\nline two", "Piano", "")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    QCOMPARE(Clipboard::GetText(), QString()); // the load empties it
+    s.TickToEnd();
+
+    s.copy()->click();
+    const QString first = QStringLiteral("\nRiddle:\nWhat has keys but no locks?\n\nAnswer:   Piano\n\nAuthor:   Ann\n");
+    QCOMPARE(Clipboard::GetText(), first);
+    QVERIFY(!s.exportButton()->isEnabled());
+    QVERIFY(s.copy()->isEnabled());
+
+    s.next()->click();
+    s.copy()->click();
+    const QString second = QStringLiteral("\nRiddle:\nLine one\nline two\n\nAnswer:   Piano\n\nAuthor:   \n");
+    QCOMPARE(Clipboard::GetText(), first + second);
+    QVERIFY(Clipboard::GetText().contains(QStringLiteral("Ann\n\nRiddle:")));
+    QVERIFY(!s.exportButton()->isEnabled());
+    s.exportButton()->click(); // disabled: no click gets through
+    QCOMPARE(s.form->Clipping().Accumulated(), first + second);
+}
+
+void TestSelectByAnswer::exportsAccumulateAndLockCopy()
+{
+    TestDatabase db(
+        {MakeRiddle("Line one\nline two", "Echo", "Ann"), MakeRiddle("B2", "Echo", ""), MakeRiddle("B3", "Echo", "Cy")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.exportButton()->click();
+    QVERIFY(!s.copy()->isEnabled());
+    QVERIFY(s.exportButton()->isEnabled());
+    s.next()->click();
+    s.exportButton()->click();
+    s.next()->click();
+    s.exportButton()->click();
+    const QString sep(QChar(0xC4));
+    const QString end(QChar(0xC6));
+    const QString expected = "Line one\nline two" + sep + "Answer:   Echo" + sep + "Author:   Ann" + end + "B2" + sep
+                             + "Answer:   Echo" + sep + "Author:   " + end + "B3" + sep + "Answer:   Echo" + sep
+                             + "Author:   Cy" + end;
+    QCOMPARE(Clipboard::GetText(), expected);
+    QCOMPARE(Clipboard::GetText().back().unicode(), 198);
+}
+
+void TestSelectByAnswer::anotherScreensTextIsReplacedAtTheNextCopy()
+{
+    TestDatabase db(SharedEcho());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.copy()->click();
+    // What another screen's Copy does to the clipboard.
+    Clipboard::Clear();
+    Clipboard::SetText(QStringLiteral("\nRiddle:\nfrom the random screen\n"));
+    s.next()->click();
+    s.copy()->click();
+    QCOMPARE(Clipboard::GetText(), CopyText("Echo one", "Echo", "Ann") + CopyText("Echo two", "Echo", "Bea"));
+}
+
+QTEST_MAIN(TestSelectByAnswer)
+#include "tst_selectbyanswer.moc"
