@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DuplicateLookup.h"
+#include "Form.h"
+#include "RecordCursor.h"
+#include "RiddleRecord.h"
+
+#include <memory>
+#include <optional>
+
+class BoundLabel;
+class IncrementalListLoader;
+class MemoBox;
+class PictureButton;
+class SortedListBox;
+class TextBox;
+
+// The edit screen: pick an answer from the list of all answers, change the
+// riddle shown in the three boxes and store it, or delete it.
+//
+// The riddle shown is the row whose fields the boxes were last filled from.
+// It is kept by its bookmark, because the riddle cursor moves on without it
+// (every activation moves to the last riddle), and update and delete must act
+// on that row and on no other.
+class frmEnigmora : public Form
+{
+    Q_OBJECT
+public:
+    frmEnigmora();
+    ~frmEnigmora() override;
+
+protected:
+    void OnLoad() override;
+    void OnActivate() override;
+    void OnUnload() override;
+    // The frame's close box unloads the screen without the main menu.
+    void OnCloseBox() override;
+
+private:
+    void FillEditBoxes();
+    void ListClick();
+    void FindNext();
+    void FindPrevious();
+    void UpdateRiddle();
+    void DeleteRiddle();
+    void CheckDatabase();
+    void CloseScreen();
+    // Whether a riddle is shown and still stands in the riddle table.
+    bool ShownRiddleStands();
+    // Brings the riddle cursor back to the shown riddle.
+    bool GoToShownRiddle();
+
+    RecordCursor DataEdit1{QStringLiteral("DataEdit1")};
+    RecordCursor DataEdit2{QStringLiteral("DataEdit2")};
+    RecordCursor DataDups1{QStringLiteral("DataDups1")};
+
+    SortedListBox *lstAnswers2;
+    MemoBox *txtRiddle;
+    TextBox *txtAnswer;
+    TextBox *txtAuthor;
+    PictureButton *cmdNext;
+    PictureButton *cmdPrevious;
+    PictureButton *cmdUpdate;
+    PictureButton *cmdDelete;
+    BoundLabel *lblDups1;
+    BoundLabel *lblRiddle[6];
+    TextBox *txtRiddleParts[6];
+    BoundLabel *lblAnswer;
+    BoundLabel *lblAuthor;
+
+    std::unique_ptr<IncrementalListLoader> m_loader;
+    DuplicateLookupParts m_duplicates;
+
+    RiddleParts displayrParts; // displayr1 to displayr6
+    QString displayr;
+    RiddleParts riddlebody;    // riddlebody1 to riddlebody6
+    std::optional<Bookmark> m_shownRiddle;
+};

@@ -1,0 +1,50 @@
+#include "tst_maintain.h"
+
+#include "Form.h"
+#include "MaintainScreens.h"
+
+#include <QtTest>
+
+namespace {
+class OtherForm : public Form
+{
+public:
+    OtherForm()
+        : Form(OtherScreen)
+    {
+        SetInsideSize(1500, 1500);
+    }
+};
+} // namespace
+
+void TestMaintain::initTestCase()
+{
+    RegisterMaintainScreens();
+    Forms::Register(OtherScreen, [] { return new OtherForm; });
+}
+
+void VisitOtherScreen()
+{
+    Forms::Show(OtherScreen);
+    Forms::Hide(OtherScreen);
+}
+
+QString Repeated(QChar c, qsizetype count)
+{
+    return QString(count, c);
+}
+
+QString Astral(qsizetype count)
+{
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += QString::fromUcs4(U"\U0001F9E9");
+    return text;
+}
+
+bool SameRiddle(const RiddleRecord &a, const RiddleRecord &b)
+{
+    return a.parts == b.parts && a.answer == b.answer && a.author == b.author;
+}
+
+QTEST_MAIN(TestMaintain)

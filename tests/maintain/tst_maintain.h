@@ -1,0 +1,63 @@
+#pragma once
+
+#include "RiddleRecord.h"
+
+#include <QObject>
+#include <QString>
+
+
+// The maintenance screens: adding riddles and editing them.
+class TestMaintain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    // The add screen.
+    void addTestsTheAnswerFirstThenTheBody_data();
+    void addTestsTheAnswerFirstThenTheBody();
+    void addStoresTheBodyInParts_data();
+    void addStoresTheBodyInParts();
+    void addAppendsWithoutAChangeOfTheAnswer();
+    void twoAddsStoreTwoRiddles();
+    void refusalMessageStaysAfterAnAcceptedAdd();
+    void addRefusedByTheDatabaseStoresNothing();
+    void pendingRowIsNeverStored();
+    void authorListHoldsEachKnownAuthorOnce_data();
+    void authorListHoldsEachKnownAuthorOnce();
+    void authorListIsBuiltOnceOnly();
+    void choosingAnAuthorFillsTheAuthorBox();
+    void closeKeepsEveryState();
+
+    // The edit screen.
+    void updateTestsTheBodyFirstThenTheAnswer_data();
+    void updateTestsTheBodyFirstThenTheAnswer();
+    void refusedUpdateCanBeUndone();
+    void updateRefusedByTheDatabaseStoresNothing();
+    void firstRiddleIsShownWhileTheCursorStandsOnTheLast();
+    void editsSurviveAnActivation();
+    void listClickAndArrowsStepThroughAnAnswer();
+    void deletedRiddleIsNoLongerShown();
+    void deletingTheOnlyRiddle();
+    void riddleDeletedElsewhereIsLeftAlone();
+    void changedAnswerDoesNotEnterTheList();
+    void loadingHoldsTheListAndTheButtons();
+    void typingIsLimitedTo255Characters();
+    void keysAndButtonsOfTheEditScreen();
+
+    // With the whole program around them; it registers every screen, so it
+    // comes last.
+    void menuCountFollowsAddAndDelete();
+};
+
+// A screen that the user visits and leaves, so that the screen under test
+// becomes active again.
+inline const QString OtherScreen = QStringLiteral("frmOther");
+void VisitOtherScreen();
+
+QString Repeated(QChar c, qsizetype count);
+// `count` characters outside the Basic Multilingual Plane: twice as many
+// UTF-16 units as characters.
+QString Astral(qsizetype count);
+bool SameRiddle(const RiddleRecord &a, const RiddleRecord &b);
