@@ -246,8 +246,11 @@ SortedListBox::SortedListBox(QWidget *parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { CurrentChanged(current); });
+    // Click follows the selection, not the current entry: a list that takes
+    // the focus makes its first entry current without selecting it, and
+    // that is no choice of the user's.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) { SelectionChanged(selected); });
 }
 
 void SortedListBox::AddItem(const QString &text)
@@ -302,10 +305,10 @@ bool SortedListBox::SetListIndex(qsizetype index)
     return true;
 }
 
-void SortedListBox::CurrentChanged(const QModelIndex &current)
+void SortedListBox::SelectionChanged(const QItemSelection &selected)
 {
     // A selection by the user; code's own selection emits Click itself.
-    if (!m_settingByCode && current.isValid())
+    if (!m_settingByCode && !selected.isEmpty())
         emit Click();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractListModel>
+#include <QItemSelection>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -146,7 +147,7 @@ signals:
     void Click();
 
 private:
-    void CurrentChanged(const QModelIndex &current);
+    void SelectionChanged(const QItemSelection &selected);
     SortedListModel *m_model;
     bool m_settingByCode = false;
 };

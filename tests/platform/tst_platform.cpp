@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "DatabasePath.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ private slots:
     void sortedListPlacesEachEntryInOrder_data();
     void sortedListPlacesEachEntryInOrder();
     void settingListIndexRunsClick();
+    void focusIsNoSelection();
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
@@ -119,6 +121,32 @@ void TestPlatform::settingListIndexRunsClick()
     QCOMPARE(clicks.count(), 2);
     QVERIFY(!list.SetListIndex(2));
     QCOMPARE(list.ListIndex(), 1);
+}
+
+void TestPlatform::focusIsNoSelection()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *list = new SortedListBox(&window);
+    auto *other = new QLineEdit(&window);
+    list->AddItem(QStringLiteral("a"));
+    list->AddItem(QStringLiteral("b"));
+    QSignalSpy clicks(list, &SortedListBox::Click);
+    window.show();
+    other->setFocus();
+    // Taking the focus makes an entry current, but the user chose nothing.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &focusIn);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(list->ListIndex(), -1);
+    // A click on an entry is a choice, also on the one already current.
+    const QRect first = list->visualRect(list->model()->index(list->currentIndex().isValid() ? list->currentIndex().row() : 0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(list->ListIndex() >= 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(list->ListIndex(), 1);
 }
 
 void TestPlatform::labelChangesOnlyOnARealChange()
