@@ -6,6 +6,7 @@
 #include "Statement.h"
 #include "TextCompare.h"
 
+#include <QSet>
 #include <limits>
 #include <sqlite3.h>
 
@@ -92,6 +93,7 @@ DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &so
                 db, QStringLiteral("SELECT ID, %2 FROM %1 WHERE %2 > ?1 COLLATE %3 OR (%2 = ?1 COLLATE %3 AND ID > ?2)"
                                    " ORDER BY %2 COLLATE %3, ID LIMIT ?3")
                         .arg(quotedSource, column, collation));
+            m_restInOrder = std::make_unique<Statement>(db, QStringLiteral("SELECT ID FROM %1").arg(quotedSource));
         } else {
             m_paging = Paging::Whole;
             m_firstPage = std::make_unique<Statement>(db, QStringLiteral("SELECT ID FROM %1").arg(quotedSource));
@@ -130,6 +132,7 @@ void RecordSet::Close()
     m_fetch.reset();
     m_firstPage.reset();
     m_nextPage.reset();
+    m_restInOrder.reset();
     m_complete = true;
     m_columns.clear();
     m_columnIndex.clear();
@@ -188,6 +191,30 @@ bool RecordSet::ReadPage(DataStatus &failure, qint64 limit)
         break;
     }
     case Paging::ByOrder:
+        if (limit < 0 && m_pagesRead > 0) {
+            // The rest at once: walking the source's keys in its order is
+            // much quicker than seeking with the order column, which costs a
+            // comparison and a text per row. The keys after the last one
+            // read are the rest; should that one be gone, seek after all.
+            page = m_restInOrder.get();
+            page->reset();
+            // A row edited since its page was read may stand later now; it
+            // is held once, where it was read.
+            const QSet<Bookmark> held(m_keys.cbegin(), m_keys.cend());
+            bool after = false;
+            while ((rc = page->step()) == SQLITE_ROW) {
+                const Bookmark key = page->integer(0);
+                if (after && !held.contains(key))
+                    m_keys.append(key);
+                else if (!after)
+                    after = key == m_seekKey;
+            }
+            if (rc == SQLITE_DONE && after) {
+                m_complete = true;
+                break;
+            }
+            m_keys.resize(before);
+        }
         if (m_pagesRead > 0) {
             page = m_nextPage.get();
             page->reset();
@@ -499,6 +526,18 @@ DataStatus RecordSet::MoveNext()
     return MoveTo(next);
 }
 
+// The position of a held key, -1 when the set does not hold it. A table's
+// keys stand in ascending order, so they are searched in place; a query's
+// are looked up in a map made once.
+qsizetype RecordSet::PositionOf(Bookmark key) const
+{
+    if (m_table) {
+        const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key);
+        return it != m_keys.cend() && *it == key ? it - m_keys.cbegin() : -1;
+    }
+    return Positions().value(key, -1);
+}
+
 const QHash<Bookmark, qsizetype> &RecordSet::Positions() const
 {
     if (!m_positionsValid) {
@@ -528,11 +567,10 @@ QVector<qsizetype> RecordSet::MatchingPositions(int column, const QString &key) 
                                              QuotedIdentifier(m_columns.at(column)),
                                              QLatin1String(CaseFreeCollation)));
     match.bind(1, key);
-    const auto &positions = Positions();
     while (match.step() == SQLITE_ROW) {
-        const auto it = positions.constFind(match.integer(0));
-        if (it != positions.cend())
-            found.append(it.value());
+        const qsizetype position = PositionOf(match.integer(0));
+        if (position >= 0)
+            found.append(position);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -704,10 +742,9 @@ DataStatus RecordSet::SetBookmark(Bookmark bookmark)
         return m_openFailure;
     if (const DataStatus read = ReadAll(); !read.ok())
         return read;
-    const auto it = Positions().constFind(bookmark);
-    if (!m_keyed || it == Positions().cend() || !Contains(bookmark))
+    const qsizetype target = m_keyed ? PositionOf(bookmark) : -1;
+    if (target < 0 || !Contains(bookmark))
         return DataStatus::RecordIsDeleted();
-    const qsizetype target = it.value();
     if (const DataStatus left = Leave(); !left.ok())
         return left;
     switch (LoadRow(target)) {

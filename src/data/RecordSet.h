@@ -143,6 +143,7 @@ private:
     DataStatus MoveTo(qsizetype position);
     DataStatus Find(const QString &field, const QString &key, int mode);
     QVector<qsizetype> MatchingPositions(int column, const QString &key) const;
+    qsizetype PositionOf(Bookmark key) const;
     const QHash<Bookmark, qsizetype> &Positions() const;
     QString StoredValue(int column) const;
     DataStatus Writable() const;
@@ -177,6 +178,7 @@ private:
     Paging m_paging = Paging::Whole;
     std::unique_ptr<Statement> m_firstPage;
     std::unique_ptr<Statement> m_nextPage;
+    std::unique_ptr<Statement> m_restInOrder;
     bool m_complete = true;
     int m_pagesRead = 0;
     Bookmark m_seekKey = 0;  // the last key read, where the next page starts
