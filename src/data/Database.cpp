@@ -133,7 +133,10 @@ QStringList Database::MissingRecordSources(const QStringList &names) const
 std::unique_ptr<RecordSet> Database::OpenRecordset(const QString &name, DataStatus *status)
 {
     auto set = std::make_unique<RecordSet>();
-    const DataStatus opened = set->Open(shared_from_this(), name);
+    DataStatus opened = set->Open(shared_from_this(), name);
+    // A record set of its own on a table counts all its rows at once.
+    if (opened.ok() && RecordSourceKind(name) == QLatin1String("table"))
+        opened = set->ReadAll();
     if (status)
         *status = opened;
     return set;

@@ -54,7 +54,7 @@ DataStatus RecordCursor::Refresh()
     DataStatus status;
     std::shared_ptr<Database> db = Database::Open(m_databaseName, &status);
     if (!db) {
-        m_set.Close();
+        m_set.SetOpenFailure(status);
         return status;
     }
     // Opening moves to the first row, so the bound controls follow and

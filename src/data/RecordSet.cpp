@@ -126,6 +126,20 @@ DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &so
     return DataStatus();
 }
 
+DataStatus RecordSet::ClosedFailure() const
+{
+    // A set that never opened, or was closed, fails every operation: with
+    // the reason it could not open where there was one.
+    return m_openFailure.ok() ? DataStatus::Failure(3420, QStringLiteral("The record source is not open."))
+                              : m_openFailure;
+}
+
+void RecordSet::SetOpenFailure(const DataStatus &failure)
+{
+    Close();
+    m_openFailure = failure;
+}
+
 void RecordSet::Close()
 {
     m_open = false;
@@ -366,7 +380,7 @@ DataStatus RecordSet::Writable() const
 DataStatus RecordSet::WritePending()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (m_newRow) {
         if (m_pending.isEmpty())
             return DataStatus();
@@ -465,7 +479,7 @@ DataStatus RecordSet::MoveTo(qsizetype position)
 DataStatus RecordSet::MoveFirst()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (RowCount() == 0 && !(m_newRow && !m_pending.isEmpty()))
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
@@ -482,7 +496,7 @@ DataStatus RecordSet::MoveFirst()
 DataStatus RecordSet::MoveLast()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (RowCount() == 0 && !(m_newRow && !m_pending.isEmpty()))
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
@@ -501,7 +515,7 @@ DataStatus RecordSet::MoveLast()
 DataStatus RecordSet::MoveNext()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (m_where == Where::PastEnd && !m_newRow)
         return DataStatus::NoCurrentRecord();
     if (const DataStatus left = Leave(); !left.ok())
@@ -579,7 +593,7 @@ QVector<qsizetype> RecordSet::MatchingPositions(int column, const QString &key) 
 DataStatus RecordSet::Find(const QString &field, const QString &key, int mode)
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     const int column = FieldIndex(field);
     if (column < 0)
         return DataStatus::ItemNotFound(field);
@@ -646,7 +660,7 @@ DataStatus RecordSet::FindPrevious(const QString &field, const QString &key)
 DataStatus RecordSet::AddNew()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (const DataStatus w = Writable(); !w.ok())
         return w;
     if (const DataStatus left = Leave(); !left.ok())
@@ -660,7 +674,7 @@ DataStatus RecordSet::AddNew()
 DataStatus RecordSet::Edit()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (m_where != Where::Row || m_newRow)
         return DataStatus::NoCurrentRecord();
     if (const DataStatus w = Writable(); !w.ok())
@@ -672,7 +686,7 @@ DataStatus RecordSet::Edit()
 DataStatus RecordSet::Update()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (!m_editing && !m_newRow)
         return DataStatus::UpdateWithoutEdit();
     Validate();
@@ -690,7 +704,7 @@ DataStatus RecordSet::Update()
 DataStatus RecordSet::Delete()
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (m_where != Where::Row || m_newRow)
         return DataStatus::NoCurrentRecord();
     if (const DataStatus w = Writable(); !w.ok())
@@ -739,7 +753,7 @@ std::optional<Bookmark> RecordSet::CurrentBookmark() const
 DataStatus RecordSet::SetBookmark(Bookmark bookmark)
 {
     if (!m_open)
-        return m_openFailure;
+        return ClosedFailure();
     if (const DataStatus read = ReadAll(); !read.ok())
         return read;
     const qsizetype target = m_keyed ? PositionOf(bookmark) : -1;

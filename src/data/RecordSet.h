@@ -76,6 +76,12 @@ public:
     bool IsOpen() const { return m_open; }
     // Why the last Open failed; every operation of a closed set returns it.
     DataStatus OpenFailure() const { return m_openFailure; }
+    // The set could not be opened at all (its file, say): closes it, and
+    // its operations report this reason.
+    void SetOpenFailure(const DataStatus &failure);
+    // Reads every row of the source now, as a set opened on a table by
+    // itself does, so that its count is complete at once.
+    DataStatus ReadAll();
     std::shared_ptr<Database> OwnDatabase() const { return m_db; }
     QString Source() const { return m_source; }
     void SetListener(RecordSetListener *listener) { m_listener = listener; }
@@ -135,7 +141,7 @@ private:
     qsizetype RowCount() const;
     enum class Paging { ByRowid, ByOrder, Whole, GroupedRows };
     bool ReadPage(DataStatus &failure, qint64 limit);
-    DataStatus ReadAll();
+    DataStatus ClosedFailure() const;
     enum class RowLoad { Loaded, Missing, Failed };
     RowLoad LoadRow(qsizetype position);
     qsizetype ExistingFrom(qsizetype position, int direction, DataStatus &failure);

@@ -105,6 +105,9 @@ private slots:
     void readsLargeSourcesWholeAndInOrder_data();
     void readsLargeSourcesWholeAndInOrder();
     void rowsAddedAndDeletedWhileReadingArePassedOnce();
+    void cursorWithoutItsFileFailsEveryOperation_data();
+    void cursorWithoutItsFileFailsEveryOperation();
+    void ownRecordSetOnATableCountsAllItsRows();
     void reopeningSeesTheTableAsItIsNow();
     void refusedWriteKeepsTheRowAndReportsTheEngine();
     void closingTheScreenWritesPendingValues();
@@ -530,6 +533,51 @@ void TestRecordCursor::rowsAddedAndDeletedWhileReadingArePassedOnce()
     QVERIFY(!seen.contains(QStringLiteral("body 1000")));
     QCOMPARE(seen.count(QStringLiteral("added while reading")), 1);
     QCOMPARE(seen.last(), QStringLiteral("added while reading"));
+}
+
+void TestRecordCursor::cursorWithoutItsFileFailsEveryOperation_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no database named") << QString();
+    QTest::newRow("missing file") << QStringLiteral("/nonexistent/riddledb.mdb");
+}
+
+void TestRecordCursor::cursorWithoutItsFileFailsEveryOperation()
+{
+    QFETCH(QString, path);
+    TestDatabase db(ThreeRiddles());
+    RecordCursor cursor;
+    FakeLabel answer(cursor, QStringLiteral("Answer"));
+    cursor.SetDatabaseName(path);
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(!cursor.Refresh().ok());
+    RecordSet &set = cursor.Recordset();
+    QVERIFY(!set.MoveFirst().ok());
+    QVERIFY(!set.MoveLast().ok());
+    QVERIFY(!set.MoveNext().ok());
+    QVERIFY(!set.AddNew().ok());
+    answer.SetText(QStringLiteral("never stored"));
+    QVERIFY(!set.AddNew().ok());
+    QVERIFY(!set.Edit().ok());
+    QVERIFY(!set.Update().ok());
+    QVERIFY(!set.Delete().ok());
+    QVERIFY(!cursor.UpdateRecord().ok());
+    QVERIFY(!set.FindFirst(QStringLiteral("Answer"), QStringLiteral("Sky")).ok());
+    QCOMPARE(set.RecordCount(), 0);
+    QCOMPARE(db.RiddleCount(), 3);
+}
+
+void TestRecordCursor::ownRecordSetOnATableCountsAllItsRows()
+{
+    TestDatabase db;
+    QStringList values;
+    for (int i = 0; i < 1000; ++i)
+        values << QStringLiteral("('staged %1')").arg(i);
+    db.Execute(QStringLiteral("INSERT INTO crypticdbimported (\"import\") VALUES %1").arg(values.join(u',')));
+    auto set = Database::Open(DatabasePath(), nullptr)->OpenRecordset(RecordSources::ImportStaged);
+    QCOMPARE(set->RecordCount(), 1001);
+    QVERIFY(set->MoveFirst().ok());
+    QCOMPARE(set->RecordCount(), 1001);
 }
 
 void TestRecordCursor::reopeningSeesTheTableAsItIsNow()
