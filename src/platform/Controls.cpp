@@ -5,6 +5,8 @@
 
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTextDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextCursor>
@@ -164,9 +166,24 @@ void MemoBox::SetHorizontalScrollBar(bool on)
     setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
+namespace {
+// The document's text as typed: QTextDocument keeps a paragraph break as
+// U+2029 and a Shift+Enter line break as U+2028; both are a line feed here.
+// Unlike toPlainText() this leaves no-break spaces alone.
+QString TypedText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+} // namespace
+
 void MemoBox::ContentsChanged()
 {
-    const QString now = toPlainText();
+    // Text that code sets is held as given (carriage returns included), so
+    // a riddle shown and saved unchanged is stored unchanged.
+    const QString now = m_settingText ? *m_settingText : TypedText(document());
     if (now == m_text)
         return;
     m_text = now;
@@ -181,16 +198,20 @@ void MemoBox::SetText(const QString &value)
         BoundTextSet(value);
         return;
     }
+    m_settingText = &value;
     setPlainText(value);
+    m_settingText = nullptr;
 }
 
 void MemoBox::ReplaceTextUndoably(const QString &value)
 {
     QTextCursor cursor(document());
+    m_settingText = &value;
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(value);
     cursor.endEditBlock();
+    m_settingText = nullptr;
 }
 
 void MemoBox::ShowBoundText(const QString &value)
@@ -198,7 +219,9 @@ void MemoBox::ShowBoundText(const QString &value)
     if (value == m_text)
         return;
     m_fromCursor = true;
+    m_settingText = &value;
     setPlainText(value);
+    m_settingText = nullptr;
     m_fromCursor = false;
 }
 
@@ -251,6 +274,13 @@ SortedListBox::SortedListBox(QWidget *parent)
     // that is no choice of the user's.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) { SelectionChanged(selected); });
+}
+
+QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModelIndex &index, const QEvent *) const
+{
+    // As a Windows list box: a click or key selects an entry, and nothing the
+    // user does (Ctrl+click included) leaves the list without one.
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
 void SortedListBox::AddItem(const QString &text)
@@ -319,7 +349,20 @@ ComboBox::ComboBox(QWidget *parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Enter in the edit field would pick the entry that matches the typed
+    // text; the edit field's text is never a choice of the list.
+    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+}
+
+bool ComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void ComboBox::AddItem(const QString &text)

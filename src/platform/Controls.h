@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractListModel>
 #include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -107,6 +108,7 @@ protected:
 private:
     void ContentsChanged();
     QString m_text;
+    const QString *m_settingText = nullptr; // the text code is setting now
     bool m_fromCursor = false;
 };
 
@@ -146,6 +148,10 @@ public:
 signals:
     void Click();
 
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
+
 private:
     void SelectionChanged(const QItemSelection &selected);
     SortedListModel *m_model;
@@ -170,6 +176,9 @@ public:
 
 signals:
     void Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // A timer with the Windows control's properties. Tests tick it by hand.

@@ -61,6 +61,9 @@ private slots:
     void sortedListPlacesEachEntryInOrder();
     void settingListIndexRunsClick();
     void focusIsNoSelection();
+    void memoKeepsItsTextExactly_data();
+    void memoKeepsItsTextExactly();
+    void enterInTheComboIsNoChoice();
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
@@ -147,6 +150,69 @@ void TestPlatform::focusIsNoSelection()
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(list->ListIndex(), 1);
+    // Nothing the user does leaves the list without a selection.
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    QCOMPARE(list->ListIndex(), 1);
+}
+
+void TestPlatform::memoKeepsItsTextExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("carriage returns") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b");
+    QTest::newRow("line separator") << QStringLiteral("c\u2028d");
+    QTest::newRow("tab") << QStringLiteral("e\tf");
+}
+
+void TestPlatform::memoKeepsItsTextExactly()
+{
+    QFETCH(QString, text);
+    TestDatabase db({MakeRiddle(text, QStringLiteral("answer"))});
+    ScreenFixture screens;
+    MemoBox memo;
+    memo.SetText(text);
+    QCOMPARE(memo.Text(), text);
+    memo.SetText(QString());
+    memo.ReplaceTextUndoably(text);
+    QCOMPARE(memo.Text(), text);
+
+    // Shown from a cursor and written back untouched: the row is unchanged.
+    RecordCursor cursor;
+    MemoBox bound;
+    bound.SetDataSource(&cursor);
+    bound.SetDataField(QStringLiteral("Riddle"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(bound.Text(), text);
+    bound.SetText(bound.Text());
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().first().parts[0], text);
+
+    // Typed, a no-break space stays one.
+    MemoBox typed;
+    typed.show();
+    QTest::keyClicks(typed.viewport(), QStringLiteral("x\u00A0y"));
+    QCOMPARE(typed.Text(), QStringLiteral("x\u00A0y"));
+}
+
+void TestPlatform::enterInTheComboIsNoChoice()
+{
+    ScreenFixture screens;
+    ComboBox combo;
+    combo.AddItem(QStringLiteral("Ben"));
+    combo.AddItem(QStringLiteral("Ann"));
+    combo.show();
+    QSignalSpy clicks(&combo, &ComboBox::Click);
+    for (const QString &typed : {QStringLiteral("Ben"), QStringLiteral("ben")}) {
+        combo.lineEdit()->selectAll();
+        QTest::keyClicks(combo.lineEdit(), typed);
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    }
+    QCOMPARE(clicks.count(), 0);
+    combo.SetListIndex(0);
+    QCOMPARE(combo.Text(), QStringLiteral("Ann")); // sorted
 }
 
 void TestPlatform::labelChangesOnlyOnARealChange()
