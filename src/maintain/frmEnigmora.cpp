@@ -64,7 +64,6 @@ frmEnigmora::frmEnigmora()
     : Form(ScreenName::Edit)
 {
     setWindowTitle(QStringLiteral("Edit the Enigmora Database"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     SetInsideSize(6885, 8625);
     Background background;
     background.words = {{QStringLiteral("Answer List"), 360, 660},

@@ -6,6 +6,7 @@
 #include "Screens.h"
 #include "TestDatabase.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -167,6 +168,28 @@ void TestMaintain::addAppendsWithoutAChangeOfTheAnswer()
     QCOMPARE(stored[2].answer, QString());
     QCOMPARE(stored[3].answer, QStringLiteral("typed"));
     QCOMPARE(stored[3].parts[0], QStringLiteral("a body only"));
+}
+
+void TestMaintain::addStoresTheTextAsTyped()
+{
+    TestDatabase db(TwoRiddles);
+    ScreenFixture screens;
+    AddScreen add;
+    add.body->setFocus();
+    QTest::keyClicks(add.body->viewport(), QStringLiteral("no\u00A0break"));
+    QTest::keyClick(add.body->viewport(), Qt::Key_Return);
+    QTest::keyClicks(add.body->viewport(), QStringLiteral("line"));
+    add.answer->setFocus();
+    QTest::keyClicks(add.answer, QStringLiteral("typed"));
+    // Enter in the combo's edit field picks nothing: only the author box counts.
+    add.authors->lineEdit()->selectAll();
+    QTest::keyClicks(add.authors->lineEdit(), add.authors->List(0).toLower());
+    QTest::keyClick(add.authors->lineEdit(), Qt::Key_Return);
+    add.Add();
+    const RiddleRecord stored = db.Riddles().last();
+    QCOMPARE(stored.parts[0], QStringLiteral("no\u00A0break\nline"));
+    QCOMPARE(stored.answer, QStringLiteral("typed"));
+    QCOMPARE(stored.author, QStringLiteral("Unknown"));
 }
 
 void TestMaintain::twoAddsStoreTwoRiddles()

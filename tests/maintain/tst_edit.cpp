@@ -261,6 +261,41 @@ void TestMaintain::editsSurviveAnActivation()
     QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 1, &edited)));
 }
 
+void TestMaintain::answersDifferingInCaseKeepTheButtons()
+{
+    const QVector<RiddleRecord> riddles = {MakeRiddle(QStringLiteral("b1"), QStringLiteral("Apple")),
+                                           MakeRiddle(QStringLiteral("b2"), QStringLiteral("apple")),
+                                           MakeRiddle(QStringLiteral("b3"), QStringLiteral("APPLE")),
+                                           MakeRiddle(QStringLiteral("b4"), QStringLiteral("zed"))};
+    TestDatabase db(riddles);
+    ScreenFixture screens;
+    EditScreen edit;
+    QCOMPARE(edit.Listed(), (QStringList{QStringLiteral("APPLE"), QStringLiteral("Apple"), QStringLiteral("apple"),
+                                         QStringLiteral("zed")}));
+    edit.Select(QStringLiteral("Apple"));
+    QVERIFY(SameRiddle(edit.Shown(), riddles[0]));
+    QCOMPARE(edit.figure->Caption(), QStringLiteral("3"));
+    edit.Press("cmdNext");
+    QVERIFY(SameRiddle(edit.Shown(), riddles[1]));
+    edit.Press("cmdNext");
+    QVERIFY(SameRiddle(edit.Shown(), riddles[2]));
+    QCOMPARE(edit.Listed().size(), 4);
+    QVERIFY(edit.list->isEnabled());
+    QVERIFY(edit.Button("cmdUpdate")->isEnabled());
+    QVERIFY(edit.Button("cmdDelete")->isEnabled());
+}
+
+void TestMaintain::unchangedUpdateLeavesTheRiddleAsItWas()
+{
+    const QVector<RiddleRecord> riddles = {
+        MakeRiddle(QStringLiteral("first line\r\nsecond\u00A0line"), QStringLiteral("crlf"))};
+    TestDatabase db(riddles);
+    ScreenFixture screens;
+    EditScreen edit;
+    edit.Press("cmdUpdate");
+    QVERIFY(SameRiddles(db.Riddles(), riddles));
+}
+
 void TestMaintain::listClickAndArrowsStepThroughAnAnswer()
 {
     TestDatabase db(Riddles);

@@ -21,6 +21,7 @@ private slots:
     void addStoresTheBodyInParts();
     void addAppendsWithoutAChangeOfTheAnswer();
     void twoAddsStoreTwoRiddles();
+    void addStoresTheTextAsTyped();
     void refusalMessageStaysAfterAnAcceptedAdd();
     void addRefusedByTheDatabaseStoresNothing();
     void pendingRowIsNeverStored();
@@ -38,6 +39,8 @@ private slots:
     void firstRiddleIsShownWhileTheCursorStandsOnTheLast();
     void editsSurviveAnActivation();
     void listClickAndArrowsStepThroughAnAnswer();
+    void answersDifferingInCaseKeepTheButtons();
+    void unchangedUpdateLeavesTheRiddleAsItWas();
     void deletedRiddleIsNoLongerShown();
     void deletingTheOnlyRiddle();
     void riddleDeletedElsewhereIsLeftAlone();
