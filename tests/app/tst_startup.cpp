@@ -35,10 +35,13 @@ public:
 protected:
     void OnLoad() override
     {
-        Log() << QStringLiteral("load ") + Name();
+        // The splash screen stands while every working screen loads.
+        Form *splash = Forms::Find(ScreenName::Splash);
+        Log() << QStringLiteral("load ") + Name() + (splash && splash->isVisible() ? QString() : QStringLiteral(" without splash"));
         if (Name() == ScreenName::RandomRiddle || Name() == ScreenName::DuplicateCheck)
             show();
     }
+    void OnActivate() override { Log() << QStringLiteral("activate ") + Name(); }
 };
 
 Form *Menu()
@@ -70,6 +73,8 @@ private slots:
     void missingDatabaseIsNamedAndNothingIsMade_data();
     void missingDatabaseIsNamedAndNothingIsMade();
     void splashShowsTheVersionAndCannotBeClosed();
+    void menuControlsStandAsDesigned_data();
+    void menuControlsStandAsDesigned();
 };
 
 void TestStartup::initTestCase()
@@ -84,9 +89,15 @@ void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
     TestDatabase db;
     ScreenFixture screens;
     Main();
+    // In the table's order, the splash screen up all the while; the two that
+    // show themselves in their load are hidden again before anything else
+    // runs, and no other working screen ever becomes active.
     QStringList loads;
-    for (const QString &name : PreloadedScreens)
+    for (const QString &name : PreloadedScreens) {
         loads << QStringLiteral("load ") + name;
+        if (name == ScreenName::RandomRiddle || name == ScreenName::DuplicateCheck)
+            loads << QStringLiteral("activate ") + name;
+    }
     QCOMPARE(Log(), loads);
     for (const QString &name : PreloadedScreens) {
         QVERIFY2(Forms::IsLoaded(name), qPrintable(name));
@@ -255,6 +266,59 @@ void TestStartup::splashShowsTheVersionAndCannotBeClosed()
     QTest::keyClick(splash, Qt::Key_Return);
     QVERIFY(Forms::IsLoaded(ScreenName::Splash));
     QVERIFY(splash->isVisible());
+}
+
+void TestStartup::menuControlsStandAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    const auto row = [](const char *name, QRect twips, const char *text, const char *tip) {
+        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << QString::fromUtf8(tip);
+    };
+    row("Label1", {2640, 2040, 2415, 615}, "Riddles are known to the Enigmora", "");
+    row("cmdSelectAnswer", {720, 2760, 2535, 495}, "Select by Answer", "Select your riddles by the Answer only.");
+    row("cmdSelectAuthor", {3480, 2760, 2535, 495}, "Select by Author", "");
+    row("cmdRandom", {720, 3360, 2535, 495}, "Random Riddle", "");
+    row("cmdEdit", {3480, 3360, 2535, 495}, "Edit Riddles", "");
+    row("cmdAddNew", {720, 3960, 2535, 495}, "Add New Riddles", "");
+    row("cmdImport", {3480, 3960, 2535, 495}, "Import Riddles", "Import riddles from formatted text files into Enigmora.");
+    row("cmdFAQ", {720, 5520, 5295, 375}, "F.A.Q.", "");
+    row("cmdAbout", {720, 6000, 5295, 375}, "About", "Some information about Enigmora.");
+    row("cmdClose", {720, 6480, 5295, 375}, "Close", "Close Enigmora....Bye!");
+}
+
+void TestStartup::menuControlsStandAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    QWidget *control = Menu()->ControlWidget(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    const auto *button = qobject_cast<PictureButton *>(control);
+    QCOMPARE(button ? button->text() : qobject_cast<BoundLabel *>(control)->Caption(), text);
+    QCOMPARE(control->toolTip(), toolTip);
+    QCOMPARE(Menu()->windowTitle(), QStringLiteral("Enigmora"));
+    QCOMPARE(Menu()->size(), QSize(450, 532));
+    QCOMPARE(Menu()->CancelButton(), Menu()->Control<PictureButton>(QStringLiteral("cmdClose")));
+    QVERIFY(!Menu()->DefaultButton());
+    if (button) {
+        // Tab order: the buttons in the order of the table.
+        QWidget *next = button->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        const QStringList order = {"cmdSelectAnswer", "cmdSelectAuthor", "cmdRandom", "cmdEdit", "cmdAddNew",
+                                   "cmdImport", "cmdFAQ", "cmdAbout", "cmdClose"};
+        const qsizetype at = order.indexOf(name);
+        if (at + 1 < order.size())
+            QCOMPARE(next->objectName(), order.at(at + 1));
+    }
 }
 
 QTEST_MAIN(TestStartup)
