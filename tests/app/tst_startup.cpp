@@ -73,6 +73,8 @@ private slots:
     void missingDatabaseIsNamedAndNothingIsMade_data();
     void missingDatabaseIsNamedAndNothingIsMade();
     void splashShowsTheVersionAndCannotBeClosed();
+    void splashLabelsStandAsDesigned_data();
+    void splashLabelsStandAsDesigned();
     void menuControlsStandAsDesigned_data();
     void menuControlsStandAsDesigned();
 };
@@ -266,6 +268,41 @@ void TestStartup::splashShowsTheVersionAndCannotBeClosed()
     QTest::keyClick(splash, Qt::Key_Return);
     QVERIFY(Forms::IsLoaded(ScreenName::Splash));
     QVERIFY(splash->isVisible());
+}
+
+void TestStartup::splashLabelsStandAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("lblCompanyProduct") << "lblCompanyProduct" << QPoint(240, 480) << "Vellorhold Presents:" << 18.0 << true;
+    QTest::newRow("lblProductName") << "lblProductName" << QPoint(840, 960) << "Enigmora" << 32.25 << false;
+    QTest::newRow("lblPlatform") << "lblPlatform" << QPoint(600, 1680) << "Platform: win 98" << 15.75 << true;
+    QTest::newRow("lblVersion") << "lblVersion" << QPoint(600, 2040) << "Version 1.6.9" << 12.0 << true;
+    QTest::newRow("lblCompany") << "lblCompany" << QPoint(360, 2550) << "Vellorhold" << 8.25 << false;
+    QTest::newRow("lblWarning") << "lblWarning" << QPoint(240, 2760) << " " << 8.25 << false;
+}
+
+void TestStartup::splashLabelsStandAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, twips);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    QFETCH(bool, right);
+    ScreenFixture screens;
+    RegisterScreens();
+    Forms::Show(ScreenName::Splash);
+    Form *splash = Forms::Find(ScreenName::Splash);
+    QCOMPARE(splash->size(), QSize(492, 228));
+    auto *label = splash->Control<BoundLabel>(name);
+    QCOMPARE(label->pos(), QPoint(twips.x() / 15, twips.y() / 15));
+    QCOMPARE(label->Caption(), text);
+    QCOMPARE(label->font().pointSizeF(), points);
+    QVERIFY(label->font().bold() && label->font().italic());
+    QCOMPARE(bool(label->alignment() & Qt::AlignRight), right);
 }
 
 void TestStartup::menuControlsStandAsDesigned_data()
