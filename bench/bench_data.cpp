@@ -330,7 +330,7 @@ void FindShared(const QString &source, const Plan &plan)
     const Summary n = Summarize(nexts);
     const QByteArray sourceName = Utf8(source);
     const char *name = sourceName.constData();
-    Line("FindFirst on %s, shared answer (%d answers): first call %.2f ms (builds the key map), median %.2f ms, "
+    Line("FindFirst on %s, shared answer (%d answers): first call %.2f ms (reads the keys not read yet), median %.2f ms, "
          "worst %.2f ms (target < %.0f ms) %s",
          name, sampled, firstCall, f.median, f.worst, FindTargetMs,
          Verdict(wrong == 0 && firstCall < FindTargetMs && f.worst < FindTargetMs));
@@ -369,7 +369,7 @@ void FindAuthor(const Plan &plan)
     }
     const Summary f = Summarize(firsts);
     const Summary n = Summarize(nexts);
-    Line("FindFirst on riddleAuthorQuery, author with %d riddles: first call %.2f ms (builds the key map), median "
+    Line("FindFirst on riddleAuthorQuery, author with %d riddles: first call %.2f ms (reads the keys not read yet), median "
          "%.2f ms, worst %.2f ms (target < %.0f ms) %s",
          plan.heavyAuthorRiddles, firstCall, f.median, f.worst, FindTargetMs,
          Verdict(ok && firstCall < FindTargetMs && f.worst < FindTargetMs));
