@@ -16,6 +16,7 @@
 #include "RiddleRecord.h"
 #include "Statement.h"
 #include "TextCompare.h"
+#include "BenchClock.h"
 #include "RiddleGenerator.h"
 
 #include <QCoreApplication>
@@ -45,18 +46,6 @@ constexpr double OpenTargetMs = 150;
 constexpr double MoveNextTargetUs = 20;
 constexpr double FindTargetMs = 10;
 constexpr double MemoryTargetMb = 100;
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Microseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
 
 // A label of a screen, hidden or not, bound to a field.
 class BenchLabel : public FieldBinding

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include "BenchClock.h"
 #include "RiddleGenerator.h"
 #include <QTimer>
 
@@ -48,18 +49,6 @@ constexpr double IdleTargetPercent = 0.5; // below what getrusage can tell from 
 constexpr int BaselineMs = 3000;
 constexpr int IdleMs = 5000;
 constexpr qsizetype LargeList = 50000;
-
-using Clock = std::chrono::steady_clock;
-
-double Microseconds(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 // CPU time of the process, user and system together.
 double CpuSeconds()

@@ -4,6 +4,7 @@
 //
 // It always exits 0: it reports, it decides nothing.
 
+#include "BenchClock.h"
 #include "DatabasePath.h"
 #include "Form.h"
 #include "Main.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -27,9 +27,9 @@ constexpr double TargetRatio = 1.5;
 double StartOnce(const QString &path)
 {
     SetDatabasePathForTesting(path);
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     Main();
-    const auto shown = std::chrono::steady_clock::now();
+    const Clock::time_point shown = Clock::now();
     Form *menu = Forms::Find(ScreenName::MainMenu);
     if (!menu || !menu->isVisible())
         std::printf("the menu did not show\n");
@@ -37,7 +37,7 @@ double StartOnce(const QString &path)
     Forms::ReleaseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    return std::chrono::duration<double, std::milli>(shown - start).count();
+    return Milliseconds(shown - start);
 }
 
 double Median(std::vector<double> values)
