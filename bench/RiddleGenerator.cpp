@@ -1,7 +1,7 @@
 #include "RiddleGenerator.h"
 
-#include "RiddleRecord.h"
-#include "TextCompare.h"
+#include "data/RiddleRecord.h"
+#include "data/TextCompare.h"
 
 #include <QFile>
 #include <QSet>

@@ -8,15 +8,15 @@
 //
 //   bench_data [--plans]     --plans also prints the engine's query plans
 
-#include "Database.h"
-#include "DatabasePath.h"
-#include "FieldBinding.h"
-#include "RecordCursor.h"
-#include "RecordSources.h"
-#include "RiddleRecord.h"
-#include "Statement.h"
-#include "TextCompare.h"
 #include "BenchClock.h"
+#include "data/Database.h"
+#include "data/DatabasePath.h"
+#include "data/FieldBinding.h"
+#include "data/RecordCursor.h"
+#include "data/RecordSources.h"
+#include "data/RiddleRecord.h"
+#include "data/Statement.h"
+#include "data/TextCompare.h"
 #include "RiddleGenerator.h"
 
 #include <QCoreApplication>

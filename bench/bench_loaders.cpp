@@ -16,15 +16,15 @@
 //
 //   bench_loaders [screen ...]   only the named loader screens, to see one alone
 
-#include "BrowseScreens.h"
-#include "Controls.h"
-#include "DatabasePath.h"
-#include "Form.h"
-#include "MaintainScreens.h"
-#include "MessageBox.h"
-#include "RiddleRecord.h"
-#include "Screens.h"
-#include "TextCompare.h"
+#include "browse/BrowseScreens.h"
+#include "data/DatabasePath.h"
+#include "data/RiddleRecord.h"
+#include "data/TextCompare.h"
+#include "maintain/MaintainScreens.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,13 +4,14 @@
 //
 // It always exits 0: it reports, it decides nothing.
 
+#include "AllScreens.h"
+#include "app/Main.h"
 #include "BenchClock.h"
-#include "DatabasePath.h"
-#include "Form.h"
-#include "Main.h"
-#include "Program.h"
+#include "data/DatabasePath.h"
+#include "platform/Form.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
 #include "RiddleGenerator.h"
-#include "Screens.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Program::SetEndHandler([] {});
+    RegisterAllScreens();
 
     QTemporaryDir folder;
     const QString full = folder.filePath(QStringLiteral("riddledb.mdb"));

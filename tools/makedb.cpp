@@ -2,7 +2,7 @@
 // The file is written under a temporary name and moved into place only when
 // every script has run, so a failed build never leaves a half-made file.
 
-#include "TextCompare.h"
+#include "data/TextCompare.h"
 
 #include <QCoreApplication>
 #include <QFile>

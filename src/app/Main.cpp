@@ -1,16 +1,14 @@
-#include "Main.h"
+#include "app/Main.h"
 
-#include "BrowseScreens.h"
-#include "Database.h"
-#include "DatabasePath.h"
-#include "Form.h"
-#include "MaintainScreens.h"
-#include "MessageBox.h"
-#include "Program.h"
-#include "RecordSources.h"
-#include "Screens.h"
-#include "frmSplash.h"
-#include "frmStart.h"
+#include "app/MainMenuScreen.h"
+#include "app/SplashScreen.h"
+#include "data/Database.h"
+#include "data/DatabasePath.h"
+#include "data/RecordSources.h"
+#include "platform/Form.h"
+#include "platform/MessageBox.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
 
 #include <QCoreApplication>
 
@@ -23,12 +21,10 @@ QString VersionText()
     return QStringLiteral("Version %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision);
 }
 
-void RegisterScreens()
+void RegisterAppScreens()
 {
-    Forms::Register(ScreenName::Splash, [] { return new frmSplash; });
-    Forms::Register(ScreenName::MainMenu, [] { return new frmStart; });
-    RegisterBrowseScreens();
-    RegisterMaintainScreens();
+    Forms::Register(ScreenName::Splash, [] { return new SplashScreen; });
+    Forms::Register(ScreenName::MainMenu, [] { return new MainMenuScreen; });
 }
 
 namespace {
@@ -56,7 +52,6 @@ bool DatabaseUsable()
 void Main()
 {
     InstallFormRunTime();
-    RegisterScreens();
     if (!DatabaseUsable()) {
         Program::End();
         return;

@@ -1,10 +1,10 @@
-#include "BrowseScreens.h"
+#include "browse/BrowseScreens.h"
 
-#include "Form.h"
-#include "Screens.h"
-#include "frmEnigmoraMain.h"
+#include "browse/SelectByAnswerScreen.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
 
 void RegisterBrowseScreens()
 {
-    Forms::Register(ScreenName::SelectByAnswer, [] { return new frmEnigmoraMain; });
+    Forms::Register(ScreenName::SelectByAnswer, [] { return new SelectByAnswerScreen; });
 }

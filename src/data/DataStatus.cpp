@@ -1,4 +1,4 @@
-#include "DataStatus.h"
+#include "data/DataStatus.h"
 
 DataStatus DataStatus::Failure(int number, const QString &description)
 {

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "data/Database.h"
 
-#include "RecordSet.h"
-#include "Statement.h"
-#include "TextCompare.h"
+#include "data/RecordSet.h"
+#include "data/Statement.h"
+#include "data/TextCompare.h"
 
 #include <QFileInfo>
 #include <map>

@@ -1,4 +1,4 @@
-#include "DatabasePath.h"
+#include "data/DatabasePath.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "FieldBinding.h"
+#include "data/FieldBinding.h"
 
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
 
 FieldBinding::~FieldBinding()
 {

@@ -1,17 +1,9 @@
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
 
-#include "Database.h"
-#include "FieldBinding.h"
+#include "data/Database.h"
+#include "data/FieldBinding.h"
 
 #include <QDebug>
-
-namespace {
-std::function<void(const RecordCursor &, const DataStatus &)> &UnansweredReporter()
-{
-    static std::function<void(const RecordCursor &, const DataStatus &)> reporter;
-    return reporter;
-}
-} // namespace
 
 RecordCursor::RecordCursor(QString name)
     : m_name(std::move(name))
@@ -23,11 +15,6 @@ RecordCursor::~RecordCursor()
 {
     for (FieldBinding *binding : std::as_const(m_bindings))
         binding->m_cursor = nullptr;
-}
-
-void RecordCursor::SetUnansweredErrorReporter(std::function<void(const RecordCursor &, const DataStatus &)> reporter)
-{
-    UnansweredReporter() = std::move(reporter);
 }
 
 void RecordCursor::SetDatabaseName(const QString &path)
@@ -104,8 +91,8 @@ void RecordCursor::RaiseError(const DataStatus &status)
 {
     if (m_onError && m_onError(status))
         return;
-    if (UnansweredReporter())
-        UnansweredReporter()(*this, status);
+    if (m_onUnanswered)
+        m_onUnanswered(status);
     else
         qWarning().noquote() << m_name << status.description();
 }

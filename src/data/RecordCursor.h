@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataStatus.h"
-#include "RecordSet.h"
+#include "data/DataStatus.h"
+#include "data/RecordSet.h"
 
 #include <QString>
 #include <QVector>
@@ -22,7 +22,8 @@ class FieldBinding;
 // Errors of the operations a handler calls come back as the DataStatus they
 // return. Errors of the cursor's own work (opening after the load, writing
 // pending values when the screen closes) raise Error; an Error that no
-// handler answers goes to the reporter that the form run time installs.
+// handler answers goes to the cursor's fallback reporter, which the screen
+// that owns the cursor gives it.
 class RecordCursor : private RecordSetListener
 {
 public:
@@ -58,7 +59,11 @@ public:
     void OpenAfterLoad();
     void CloseForUnload();
 
-    static void SetUnansweredErrorReporter(std::function<void(const RecordCursor &, const DataStatus &)> reporter);
+    // Where an Error goes that the error handler did not answer.
+    void SetUnansweredErrorReporter(std::function<void(const DataStatus &)> reporter)
+    {
+        m_onUnanswered = std::move(reporter);
+    }
 
 private:
     friend class FieldBinding;
@@ -82,4 +87,5 @@ private:
     std::function<bool(const DataStatus &)> m_onError;
     std::function<void()> m_onReposition;
     std::function<void()> m_onValidate;
+    std::function<void(const DataStatus &)> m_onUnanswered;
 };

@@ -1,10 +1,10 @@
-#include "RecordSet.h"
+#include "data/RecordSet.h"
 
-#include "Database.h"
-#include "RecordSources.h"
-#include "RiddleRecord.h"
-#include "Statement.h"
-#include "TextCompare.h"
+#include "data/Database.h"
+#include "data/RecordSources.h"
+#include "data/RiddleRecord.h"
+#include "data/Statement.h"
+#include "data/TextCompare.h"
 
 #include <QSet>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataStatus.h"
+#include "data/DataStatus.h"
 
 #include <QHash>
 #include <QMap>

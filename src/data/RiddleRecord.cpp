@@ -1,4 +1,4 @@
-#include "RiddleRecord.h"
+#include "data/RiddleRecord.h"
 
 namespace {
 

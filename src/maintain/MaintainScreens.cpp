@@ -1,12 +1,12 @@
-#include "MaintainScreens.h"
+#include "maintain/MaintainScreens.h"
 
-#include "Form.h"
-#include "Screens.h"
-#include "frmAdd.h"
-#include "frmEnigmora.h"
+#include "maintain/AddScreen.h"
+#include "maintain/EditScreen.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
 
 void RegisterMaintainScreens()
 {
-    Forms::Register(ScreenName::Edit, [] { return new frmEnigmora; });
-    Forms::Register(ScreenName::Add, [] { return new frmAdd; });
+    Forms::Register(ScreenName::Edit, [] { return new EditScreen; });
+    Forms::Register(ScreenName::Add, [] { return new AddScreen; });
 }

@@ -1,7 +1,7 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
-#include "Look.h"
-#include "TextCompare.h"
+#include "data/TextCompare.h"
+#include "platform/Look.h"
 
 #include <QFontMetricsF>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldBinding.h"
+#include "data/FieldBinding.h"
 
 #include <QAbstractButton>
 #include <QAbstractListModel>

@@ -1,10 +1,9 @@
-#include "Form.h"
+#include "platform/Form.h"
 
-#include "Controls.h"
-#include "CursorEvents.h"
-#include "Look.h"
-#include "MessageBox.h"
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
+#include "platform/Controls.h"
+#include "platform/Look.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,13 +80,6 @@ protected:
 void InstallFormRunTime()
 {
     FormsRunTime::Instance();
-    SetNoticeSink([](const QString &text) { MsgBox(text); });
-    SetDefaultPointerSink([] {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    });
-    RecordCursor::SetUnansweredErrorReporter(
-        [](const RecordCursor &, const DataStatus &status) { MsgBox(status.description()); });
 }
 
 Form::Form(const QString &name)
@@ -138,6 +130,9 @@ void Form::Repaint()
 void Form::AddCursor(RecordCursor &cursor)
 {
     m_cursors.append(&cursor);
+    // An error of the cursor's own work that the screen does not answer
+    // still reaches the user.
+    cursor.SetUnansweredErrorReporter([](const DataStatus &status) { MsgBox(status.description()); });
 }
 
 void Form::CreateControls(std::span<const ControlSpec> table)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Look.h"
+#include "platform/Look.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -115,8 +115,8 @@ private:
     bool m_shownBefore = false;
 };
 
-// Hooks the data layer's messages and pointer to this run time; every Form
-// does it, and so may a program or test before its first screen.
+// Sets up the run time's keys and activation; every Form does it, and so may
+// a program or test before its first screen.
 void InstallFormRunTime();
 
 // The screens by name: load, show, hide, unload (close) and release, as the

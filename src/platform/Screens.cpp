@@ -1,6 +1,6 @@
-#include "Screens.h"
+#include "platform/Screens.h"
 
-#include "Form.h"
+#include "platform/Form.h"
 
 void ShowMainMenu()
 {

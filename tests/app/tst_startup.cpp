@@ -1,13 +1,14 @@
-#include "Controls.h"
-#include "DatabasePath.h"
-#include "Form.h"
-#include "Main.h"
-#include "Program.h"
-#include "RecordCursor.h"
-#include "RecordSources.h"
-#include "ScreenFixture.h"
-#include "Screens.h"
-#include "TestDatabase.h"
+#include "AllScreens.h"
+#include "app/Main.h"
+#include "data/DatabasePath.h"
+#include "data/RecordCursor.h"
+#include "data/RecordSources.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
 
 #include <QFile>
 #include <QtTest>
@@ -84,6 +85,7 @@ void TestStartup::initTestCase()
     for (const QString &name : PreloadedScreens)
         Forms::Register(name, [name] { return new StandIn(name); });
     Forms::Register(ScreenName::Help, [] { return new StandIn(ScreenName::Help); });
+    RegisterAllScreens();
 }
 
 void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
@@ -258,7 +260,7 @@ void TestStartup::splashShowsTheVersionAndCannotBeClosed()
 {
     ScreenFixture screens;
     QCOMPARE(VersionText(), QStringLiteral("Version 1.6.9"));
-    RegisterScreens();
+    RegisterAllScreens();
     Forms::Show(ScreenName::Splash);
     Form *splash = Forms::Find(ScreenName::Splash);
     QCOMPARE(splash->Control<BoundLabel>(QStringLiteral("lblVersion"))->Caption(), QStringLiteral("Version 1.6.9"));
@@ -293,7 +295,7 @@ void TestStartup::splashLabelsStandAsDesigned()
     QFETCH(double, points);
     QFETCH(bool, right);
     ScreenFixture screens;
-    RegisterScreens();
+    RegisterAllScreens();
     Forms::Show(ScreenName::Splash);
     Form *splash = Forms::Find(ScreenName::Splash);
     QCOMPARE(splash->size(), QSize(492, 228));

@@ -1,13 +1,13 @@
-#include "BrowseScreens.h"
-#include "Controls.h"
-#include "Form.h"
-#include "IncrementalListLoader.h"
-#include "Program.h"
-#include "RiddleClipboardText.h"
-#include "ScreenFixture.h"
-#include "Screens.h"
-#include "TestDatabase.h"
-#include "frmEnigmoraMain.h"
+#include "browse/BrowseScreens.h"
+#include "browse/SelectByAnswerScreen.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
+#include "screenparts/IncrementalListLoader.h"
+#include "screenparts/RiddleClipboardText.h"
 
 #include <QtTest>
 
@@ -21,7 +21,7 @@ const QString FirstRiddleText = QStringLiteral("The riddle will be displayed her
 struct AnswerScreen
 {
     AnswerScreen()
-        : form(static_cast<frmEnigmoraMain *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : form(static_cast<SelectByAnswerScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
     {
     }
     template <class T>
@@ -56,7 +56,7 @@ struct AnswerScreen
         ProcessEvents();
     }
 
-    frmEnigmoraMain *form;
+    SelectByAnswerScreen *form;
 };
 
 QString CopyText(const QString &body, const QString &answer, const QString &author)

@@ -1,9 +1,9 @@
-#include "Database.h"
-#include "DatabasePath.h"
-#include "RecordSet.h"
-#include "RecordSources.h"
-#include "TestDatabase.h"
-#include "TextCompare.h"
+#include "data/Database.h"
+#include "data/DatabasePath.h"
+#include "data/RecordSet.h"
+#include "data/RecordSources.h"
+#include "data/TextCompare.h"
+#include "fixtures/TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,9 @@
-#include "CursorEvents.h"
-#include "Database.h"
-#include "DatabasePath.h"
-#include "FieldBinding.h"
-#include "RecordCursor.h"
-#include "RecordSources.h"
-#include "TestDatabase.h"
+#include "data/Database.h"
+#include "data/DatabasePath.h"
+#include "data/FieldBinding.h"
+#include "data/RecordCursor.h"
+#include "data/RecordSources.h"
+#include "fixtures/TestDatabase.h"
 
 #include <QFile>
 #include <QtTest>
@@ -114,7 +113,6 @@ private slots:
     void errorsOfItsOwnWorkRaiseError();
     void fieldsByNameAndChunks();
     void heldFieldReadsTheRowAsStoredNow();
-    void standardAnswers();
     void longestBodyRoundTrips();
 };
 
@@ -634,11 +632,14 @@ void TestRecordCursor::errorsOfItsOwnWorkRaiseError()
 {
     TestDatabase db(ThreeRiddles());
     QStringList reported;
-    RecordCursor::SetUnansweredErrorReporter(
-        [&](const RecordCursor &cursor, const DataStatus &status) { reported << cursor.Name() + u':' + status.description(); });
+    const auto reportTo = [&](RecordCursor &cursor) {
+        cursor.SetUnansweredErrorReporter(
+            [&reported, &cursor](const DataStatus &status) { reported << cursor.Name() + u':' + status.description(); });
+    };
 
     // Answered: the handler sees it and the reporter does not.
     Cursor answered;
+    reportTo(answered.cursor);
     QStringList handled;
     answered.cursor.SetErrorHandler([&](const DataStatus &status) {
         handled << status.description();
@@ -654,6 +655,7 @@ void TestRecordCursor::errorsOfItsOwnWorkRaiseError()
 
     // Unanswered: a missing source at the end of the load goes to the reporter.
     Cursor missing(QStringLiteral("noSuchQuery"));
+    reportTo(missing.cursor);
     missing.cursor.OpenAfterLoad();
     QCOMPARE(reported.size(), 1);
     QVERIFY(reported.first().startsWith(QStringLiteral("DataTest:")));
@@ -661,7 +663,6 @@ void TestRecordCursor::errorsOfItsOwnWorkRaiseError()
     // An operation a handler calls gets the error back instead.
     QVERIFY(!missing.set().MoveFirst().ok());
     QCOMPARE(reported.size(), 1);
-    RecordCursor::SetUnansweredErrorReporter({});
 }
 
 void TestRecordCursor::fieldsByNameAndChunks()
@@ -693,25 +694,6 @@ void TestRecordCursor::heldFieldReadsTheRowAsStoredNow()
     QVERIFY(memoCursor.set().Update().ok());
     QCOMPARE(held.Value(), QStringLiteral("fresh text"));
     QVERIFY(!memoCursor.set().Update().ok()); // Update needs Edit first
-}
-
-void TestRecordCursor::standardAnswers()
-{
-    TestDatabase db(ThreeRiddles());
-    QStringList notices;
-    SetNoticeSink([&](const QString &text) { notices << text; });
-    QVERIFY(ReportDataError(DataStatus::NoCurrentRecord()));
-    QCOMPARE(notices, QStringList{QStringLiteral("Data error event hit err:No current record.")});
-    SetNoticeSink({});
-
-    Cursor c;
-    c.cursor.SetRepositionHandler([&] { ShowRecordPosition(c.cursor, QStringLiteral("Riddle: ")); });
-    QVERIFY(c.cursor.Refresh().ok());
-    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 1"));
-    QVERIFY(c.set().MoveLast().ok());
-    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 3"));
-    QVERIFY(c.set().MoveNext().ok());
-    QCOMPARE(c.cursor.Caption(), QStringLiteral("Riddle: 0"));
 }
 
 void TestRecordCursor::longestBodyRoundTrips()

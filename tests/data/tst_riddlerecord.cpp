@@ -1,5 +1,5 @@
-#include "RiddleRecord.h"
-#include "TextCompare.h"
+#include "data/RiddleRecord.h"
+#include "data/TextCompare.h"
 
 #include <QtTest>
 

@@ -1,7 +1,8 @@
 #include "tst_maintain.h"
 
-#include "Form.h"
-#include "MaintainScreens.h"
+#include "AllScreens.h"
+#include "maintain/MaintainScreens.h"
+#include "platform/Form.h"
 
 #include <QtTest>
 
@@ -21,6 +22,7 @@ void TestMaintain::initTestCase()
 {
     RegisterMaintainScreens();
     Forms::Register(OtherScreen, [] { return new OtherForm; });
+    RegisterAllScreens();
 }
 
 void VisitOtherScreen()

@@ -1,11 +1,11 @@
 #include "tst_maintain.h"
 
-#include "Controls.h"
-#include "Form.h"
-#include "Main.h"
-#include "ScreenFixture.h"
-#include "Screens.h"
-#include "TestDatabase.h"
+#include "app/Main.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
 
 #include <QtTest>
 

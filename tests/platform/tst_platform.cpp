@@ -1,10 +1,11 @@
-#include "Controls.h"
-#include "Form.h"
-#include "RecordCursor.h"
-#include "RecordSources.h"
-#include "ScreenFixture.h"
-#include "TestDatabase.h"
-#include "DatabasePath.h"
+#include "data/DatabasePath.h"
+#include "data/RecordCursor.h"
+#include "data/RecordSources.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Form.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -72,6 +73,7 @@ private slots:
     void activationReturnsToTheLastActiveWindow();
     void closeBoxActsAsTheCloseButton();
     void timerTicksByHandAndKeepsItsTag();
+    void standardAnswersToCursorEvents();
 };
 
 void TestPlatform::initTestCase()
@@ -367,6 +369,27 @@ void TestPlatform::timerTicksByHandAndKeepsItsTag()
     QVERIFY(ticks.wait(1000));
     timer.SetEnabled(false);
     QVERIFY(!timer.Enabled());
+}
+
+void TestPlatform::standardAnswersToCursorEvents()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("Body one"), QStringLiteral("Sky")),
+                     MakeRiddle(QStringLiteral("Body two"), QStringLiteral("Moon")),
+                     MakeRiddle(QStringLiteral("Body three"), QStringLiteral("Sun"))});
+    ScreenFixture screens;
+    QVERIFY(ReportDataError(DataStatus::NoCurrentRecord()));
+    QCOMPARE(screens.messages.texts, QStringList{QStringLiteral("Data error event hit err:No current record.")});
+
+    RecordCursor cursor(QStringLiteral("DataTest"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    cursor.SetRepositionHandler([&] { ShowRecordPosition(cursor, QStringLiteral("Riddle: ")); });
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 1"));
+    QVERIFY(cursor.Recordset().MoveLast().ok());
+    QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 3"));
+    QVERIFY(cursor.Recordset().MoveNext().ok());
+    QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 0"));
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,8 +1,8 @@
-#include "frmSplash.h"
+#include "app/SplashScreen.h"
 
-#include "Controls.h"
-#include "Main.h"
-#include "Screens.h"
+#include "app/Main.h"
+#include "platform/Controls.h"
+#include "platform/Screens.h"
 
 namespace {
 using namespace ControlStyle;
@@ -17,7 +17,7 @@ const ControlSpec Controls[] = {
 };
 } // namespace
 
-frmSplash::frmSplash()
+SplashScreen::SplashScreen()
     : Form(ScreenName::Splash)
 {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -29,7 +29,7 @@ frmSplash::frmSplash()
     CreateControls(Controls);
 }
 
-void frmSplash::OnLoad()
+void SplashScreen::OnLoad()
 {
     auto *version = Control<BoundLabel>(QStringLiteral("lblVersion"));
     version->SetCaption(VersionText());

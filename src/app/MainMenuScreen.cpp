@@ -1,11 +1,11 @@
-#include "frmStart.h"
+#include "app/MainMenuScreen.h"
 
-#include "Controls.h"
-#include "CursorEvents.h"
-#include "DatabasePath.h"
-#include "Program.h"
-#include "RecordSources.h"
-#include "Screens.h"
+#include "data/DatabasePath.h"
+#include "data/RecordSources.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
 
 namespace {
 using namespace ControlStyle;
@@ -27,7 +27,7 @@ const ControlSpec Controls[] = {
 };
 } // namespace
 
-frmStart::frmStart()
+MainMenuScreen::MainMenuScreen()
     : Form(ScreenName::MainMenu)
 {
     setWindowTitle(QStringLiteral("Enigmora"));
@@ -50,15 +50,15 @@ frmStart::frmStart()
     connect(Control<PictureButton>(QStringLiteral("cmdFAQ")), &PictureButton::Click, this, [] { ShowHelp(); });
     connect(Control<PictureButton>(QStringLiteral("cmdAbout")), &PictureButton::Click, this,
             [] { Forms::Show(ScreenName::About); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &frmStart::CloseProgram);
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &MainMenuScreen::CloseProgram);
 }
 
-void frmStart::OnLoad()
+void MainMenuScreen::OnLoad()
 {
     SetDefaultPointer();
 }
 
-void frmStart::OnActivate()
+void MainMenuScreen::OnActivate()
 {
     // Named afresh, the cursor opens crypticdb as it is now at its next use.
     DataStart.SetDatabaseName(DatabasePath());
@@ -70,7 +70,7 @@ void frmStart::OnActivate()
     Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(QString::number(count));
 }
 
-void frmStart::ShowScreen(const QString &name)
+void MainMenuScreen::ShowScreen(const QString &name)
 {
     // A screen the program does not have yet: the button does nothing.
     if (!Forms::IsRegistered(name))
@@ -79,7 +79,7 @@ void frmStart::ShowScreen(const QString &name)
     Forms::Unload(ScreenName::MainMenu);
 }
 
-void frmStart::CloseProgram()
+void MainMenuScreen::CloseProgram()
 {
     // Nothing is asked and nothing saved; no screen holds pending values now.
     Forms::Release(ScreenName::About);

@@ -1,6 +1,6 @@
-#include "TypedLengthLimit.h"
+#include "screenparts/TypedLengthLimit.h"
 
-#include "RiddleRecord.h"
+#include "data/RiddleRecord.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
-#include "RiddleClipping.h"
+#include "screenparts/RiddleClipping.h"
 
-#include "Controls.h"
-#include "Program.h"
-#include "RiddleClipboardText.h"
+#include "platform/Controls.h"
+#include "platform/Program.h"
+#include "screenparts/RiddleClipboardText.h"
 
 RiddleClipping::RiddleClipping(const ClippingLabels &labels)
     : m_labels(labels)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form.h"
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
+#include "platform/Form.h"
 
 class BoundLabel;
 class ComboBox;
@@ -11,11 +11,11 @@ class TextBox;
 // The add screen: a new riddle typed as body, answer and author, appended to
 // the riddle table once its answer and body fit. The authors already known
 // are offered in a sorted list.
-class frmAdd : public Form
+class AddScreen : public Form
 {
     Q_OBJECT
 public:
-    frmAdd();
+    AddScreen();
 
 protected:
     void OnLoad() override;

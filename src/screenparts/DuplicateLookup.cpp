@@ -1,7 +1,7 @@
-#include "DuplicateLookup.h"
+#include "screenparts/DuplicateLookup.h"
 
-#include "Controls.h"
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
+#include "platform/Controls.h"
 
 void DuplicateLookup(const DuplicateLookupParts &parts, const QString &entry)
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Form.h"
-#include "RecordCursor.h"
+#include "data/RecordCursor.h"
+#include "platform/Form.h"
 
 // The main menu: how many riddles the database holds, the way to every
 // screen, and the end of the program.
-class frmStart : public Form
+class MainMenuScreen : public Form
 {
     Q_OBJECT
 public:
-    frmStart();
+    MainMenuScreen();
 
 protected:
     void OnLoad() override;

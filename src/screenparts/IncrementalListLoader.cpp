@@ -1,8 +1,8 @@
-#include "IncrementalListLoader.h"
+#include "screenparts/IncrementalListLoader.h"
 
-#include "Controls.h"
-#include "DatabasePath.h"
-#include "RecordCursor.h"
+#include "data/DatabasePath.h"
+#include "data/RecordCursor.h"
+#include "platform/Controls.h"
 
 IncrementalListLoader::IncrementalListLoader(ListLoaderParts parts, QObject *parent)
     : QObject(parent)

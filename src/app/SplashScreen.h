@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Form.h"
+#include "platform/Form.h"
 
 // The splash screen: parchment with inkwell and quill, the product's name and
 // version. It takes no input and cannot be closed by the user.
-class frmSplash : public Form
+class SplashScreen : public Form
 {
     Q_OBJECT
 public:
-    frmSplash();
+    SplashScreen();
 
 protected:
     void OnLoad() override;

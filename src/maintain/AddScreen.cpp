@@ -1,11 +1,11 @@
-#include "frmAdd.h"
+#include "maintain/AddScreen.h"
 
-#include "Controls.h"
-#include "DatabasePath.h"
-#include "MessageBox.h"
-#include "RecordSources.h"
-#include "RiddleRecord.h"
-#include "Screens.h"
+#include "data/DatabasePath.h"
+#include "data/RecordSources.h"
+#include "data/RiddleRecord.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
 
 namespace {
 using namespace ControlStyle;
@@ -41,7 +41,7 @@ QString TooLongMessage(const QString &what)
 }
 } // namespace
 
-frmAdd::frmAdd()
+AddScreen::AddScreen()
     : Form(ScreenName::Add)
 {
     setWindowTitle(QStringLiteral("Add Riddles"));
@@ -75,15 +75,15 @@ frmAdd::frmAdd()
     lblHidden2->SetDataSource(&DataAuthorList1);
     lblHidden2->SetDataField(QStringLiteral("AuthorField"));
 
-    connect(lblHidden2, &BoundLabel::Change, this, &frmAdd::AuthorShown);
-    connect(cmbAuthor, &ComboBox::Click, this, &frmAdd::AuthorChosen);
-    connect(txtAnswer, &TextBox::Change, this, &frmAdd::AnswerChanged);
-    connect(Control<PictureButton>(QStringLiteral("cmdAdd")), &PictureButton::Click, this, &frmAdd::AddRiddle);
+    connect(lblHidden2, &BoundLabel::Change, this, &AddScreen::AuthorShown);
+    connect(cmbAuthor, &ComboBox::Click, this, &AddScreen::AuthorChosen);
+    connect(txtAnswer, &TextBox::Change, this, &AddScreen::AnswerChanged);
+    connect(Control<PictureButton>(QStringLiteral("cmdAdd")), &PictureButton::Click, this, &AddScreen::AddRiddle);
     connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &frmAdd::CloseScreen);
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &AddScreen::CloseScreen);
 }
 
-void frmAdd::OnLoad()
+void AddScreen::OnLoad()
 {
     lblAnswer->SetDataField(QStringLiteral("Answer"));
     lblAuthor->SetDataField(QStringLiteral("Author"));
@@ -96,7 +96,7 @@ void frmAdd::OnLoad()
     DataAuthorList1.SetDatabaseName(DatabasePath());
 }
 
-void frmAdd::OnActivate()
+void AddScreen::OnActivate()
 {
     if (!alreadyactivated)
         BuildAuthorList();
@@ -106,7 +106,7 @@ void frmAdd::OnActivate()
 
 // One pass over the author source, inside the first activation: each author
 // the label shows enters the list through the label's Change.
-void frmAdd::BuildAuthorList()
+void AddScreen::BuildAuthorList()
 {
     RecordSet &authors = DataAuthorList1.Recordset();
     if (!authors.MoveLast().ok()) {
@@ -128,7 +128,7 @@ void frmAdd::BuildAuthorList()
             break;
 }
 
-void frmAdd::AuthorShown()
+void AddScreen::AuthorShown()
 {
     if (alreadyactivated)
         return;
@@ -139,21 +139,21 @@ void frmAdd::AuthorShown()
         cmbAuthor->SetText(AuthorPrompt);
 }
 
-void frmAdd::AuthorChosen()
+void AddScreen::AuthorChosen()
 {
     // Only the author box reaches the riddle; the combo's own edit field
     // never does.
     txtAuthor->SetText(cmbAuthor->List(cmbAuthor->ListIndex()));
 }
 
-void frmAdd::AnswerChanged()
+void AddScreen::AnswerChanged()
 {
     if (!Change)
         (void)DataEdit1.Recordset().AddNew();
     Change = true;
 }
 
-void frmAdd::AddRiddle()
+void AddScreen::AddRiddle()
 {
     if (CharacterCount(txtAnswer->Text()) > AnswerLimit) {
         Refuse(TooLongMessage(QStringLiteral("an answer in excess of 255 characters")));
@@ -187,13 +187,13 @@ void frmAdd::AddRiddle()
     }
 }
 
-void frmAdd::Refuse(const QString &message)
+void AddScreen::Refuse(const QString &message)
 {
     lblTooLong->setVisible(true);
     lblTooLong->SetCaption(message);
 }
 
-void frmAdd::CloseScreen()
+void AddScreen::CloseScreen()
 {
     ShowMainMenu();
     Forms::Hide(Name());

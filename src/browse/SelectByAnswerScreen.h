@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DuplicateLookup.h"
-#include "Form.h"
-#include "RecordCursor.h"
-#include "RiddleClipping.h"
+#include "data/RecordCursor.h"
+#include "platform/Form.h"
+#include "screenparts/DuplicateLookup.h"
+#include "screenparts/RiddleClipping.h"
 
 #include <array>
 #include <memory>
@@ -16,12 +16,12 @@ class SortedListBox;
 // Select by answer: the sorted list of every answer, filled in the
 // background from start-up on; the first riddle of the answer picked, how
 // many riddles share it, and stepping through them.
-class frmEnigmoraMain : public Form
+class SelectByAnswerScreen : public Form
 {
     Q_OBJECT
 public:
-    frmEnigmoraMain();
-    ~frmEnigmoraMain() override;
+    SelectByAnswerScreen();
+    ~SelectByAnswerScreen() override;
 
     const IncrementalListLoader &Loader() const { return *m_loader; }
     const RiddleClipping &Clipping() const { return *m_clipping; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RiddleRecord.h"
+#include "data/RiddleRecord.h"
 
 #include <QChar>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "frmEnigmora.h"
+#include "maintain/EditScreen.h"
 
-#include "Controls.h"
-#include "CursorEvents.h"
-#include "IncrementalListLoader.h"
-#include "RecordSources.h"
-#include "Screens.h"
-#include "TypedLengthLimit.h"
+#include "data/RecordSources.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Screens.h"
+#include "screenparts/IncrementalListLoader.h"
+#include "screenparts/TypedLengthLimit.h"
 
 namespace {
 using namespace ControlStyle;
@@ -60,7 +60,7 @@ QString TooLongMessage(const QString &what)
 }
 } // namespace
 
-frmEnigmora::frmEnigmora()
+EditScreen::EditScreen()
     : Form(ScreenName::Edit)
 {
     setWindowTitle(QStringLiteral("Edit the Enigmora Database"));
@@ -149,21 +149,21 @@ frmEnigmora::frmEnigmora()
 
     SetCancelButton(Control<PictureButton>(QStringLiteral("cmdHelp")));
 
-    connect(lstAnswers2, &SortedListBox::Click, this, &frmEnigmora::ListClick);
-    connect(cmdNext, &PictureButton::Click, this, &frmEnigmora::FindNext);
-    connect(cmdPrevious, &PictureButton::Click, this, &frmEnigmora::FindPrevious);
-    connect(cmdUpdate, &PictureButton::Click, this, &frmEnigmora::UpdateRiddle);
-    connect(cmdDelete, &PictureButton::Click, this, &frmEnigmora::DeleteRiddle);
+    connect(lstAnswers2, &SortedListBox::Click, this, &EditScreen::ListClick);
+    connect(cmdNext, &PictureButton::Click, this, &EditScreen::FindNext);
+    connect(cmdPrevious, &PictureButton::Click, this, &EditScreen::FindPrevious);
+    connect(cmdUpdate, &PictureButton::Click, this, &EditScreen::UpdateRiddle);
+    connect(cmdDelete, &PictureButton::Click, this, &EditScreen::DeleteRiddle);
     connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
     connect(Control<PictureButton>(QStringLiteral("cmdCheck")), &PictureButton::Click, this,
-            &frmEnigmora::CheckDatabase);
+            &EditScreen::CheckDatabase);
     connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &frmEnigmora::CloseScreen);
+            &EditScreen::CloseScreen);
 }
 
-frmEnigmora::~frmEnigmora() = default;
+EditScreen::~EditScreen() = default;
 
-void frmEnigmora::OnLoad()
+void EditScreen::OnLoad()
 {
     SetDefaultPointer();
     ListLoaderStart start;
@@ -178,23 +178,23 @@ void frmEnigmora::OnLoad()
     lblDups1->setText(QStringLiteral("No"));
 }
 
-void frmEnigmora::OnActivate()
+void EditScreen::OnActivate()
 {
     // An empty table has no last riddle; the move then fails and moves nothing.
     (void)DataEdit1.Recordset().MoveLast();
 }
 
-void frmEnigmora::OnUnload()
+void EditScreen::OnUnload()
 {
     SetDefaultPointer();
 }
 
-void frmEnigmora::OnCloseBox()
+void EditScreen::OnCloseBox()
 {
     Forms::Unload(Name());
 }
 
-void frmEnigmora::FillEditBoxes()
+void EditScreen::FillEditBoxes()
 {
     for (int i = 0; i < 6; ++i)
         displayrParts[i] = lblRiddle[i]->Caption();
@@ -206,7 +206,7 @@ void frmEnigmora::FillEditBoxes()
     m_shownRiddle = DataEdit1.IsOpen() ? DataEdit1.Recordset().CurrentBookmark() : std::nullopt;
 }
 
-void frmEnigmora::ListClick()
+void EditScreen::ListClick()
 {
     const QString entry = lstAnswers2->Text();
     DataEdit1.Recordset().FindFirst(AnswerField, entry);
@@ -219,7 +219,7 @@ void frmEnigmora::ListClick()
     FillEditBoxes();
 }
 
-void frmEnigmora::FindNext()
+void EditScreen::FindNext()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
     DataEdit2.Recordset().FindNext(AnswerField, entry);
@@ -227,7 +227,7 @@ void frmEnigmora::FindNext()
     FillEditBoxes();
 }
 
-void frmEnigmora::FindPrevious()
+void EditScreen::FindPrevious()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
     DataEdit2.Recordset().FindPrevious(AnswerField, entry);
@@ -235,14 +235,14 @@ void frmEnigmora::FindPrevious()
     FillEditBoxes();
 }
 
-bool frmEnigmora::ShownRiddleStands()
+bool EditScreen::ShownRiddleStands()
 {
     // Another screen may have deleted the row since it was shown: the file
     // itself tells, not this cursor's rows.
     return m_shownRiddle && DataEdit1.IsOpen() && DataEdit1.Recordset().Contains(*m_shownRiddle);
 }
 
-bool frmEnigmora::GoToShownRiddle()
+bool EditScreen::GoToShownRiddle()
 {
     RecordSet &riddles = DataEdit1.Recordset();
     if (riddles.CurrentBookmark() == m_shownRiddle)
@@ -250,7 +250,7 @@ bool frmEnigmora::GoToShownRiddle()
     return riddles.SetBookmark(*m_shownRiddle).ok();
 }
 
-void frmEnigmora::UpdateRiddle()
+void EditScreen::UpdateRiddle()
 {
     const QString body = txtRiddle->Text();
     riddlebody = SplitRiddleBody(body);
@@ -284,7 +284,7 @@ void frmEnigmora::UpdateRiddle()
         riddles.SetBookmark(*stored);
 }
 
-void frmEnigmora::DeleteRiddle()
+void EditScreen::DeleteRiddle()
 {
     if (!ShownRiddleStands() || !GoToShownRiddle())
         return;
@@ -297,7 +297,7 @@ void frmEnigmora::DeleteRiddle()
     DataEdit1.Refresh();
 }
 
-void frmEnigmora::CheckDatabase()
+void EditScreen::CheckDatabase()
 {
     if (!Forms::IsRegistered(ScreenName::DuplicateCheck))
         return;
@@ -305,7 +305,7 @@ void frmEnigmora::CheckDatabase()
     Forms::Hide(Name());
 }
 
-void frmEnigmora::CloseScreen()
+void EditScreen::CloseScreen()
 {
     ShowMainMenu();
     Forms::Hide(Name());

@@ -1,12 +1,12 @@
-#include "frmEnigmoraMain.h"
+#include "browse/SelectByAnswerScreen.h"
 
-#include "Controls.h"
-#include "CursorEvents.h"
-#include "IncrementalListLoader.h"
-#include "Program.h"
-#include "RecordSources.h"
-#include "RiddleRecord.h"
-#include "Screens.h"
+#include "data/RecordSources.h"
+#include "data/RiddleRecord.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
+#include "screenparts/IncrementalListLoader.h"
 
 namespace {
 using namespace ControlStyle;
@@ -47,7 +47,7 @@ const ControlSpec Controls[] = {
 const QString AnswerField = QStringLiteral("Answer");
 } // namespace
 
-frmEnigmoraMain::frmEnigmoraMain()
+SelectByAnswerScreen::SelectByAnswerScreen()
     : Form(ScreenName::SelectByAnswer)
 {
     setWindowTitle(QStringLiteral("Enigmora by Vellor  ") + ContactAddress);
@@ -133,20 +133,20 @@ frmEnigmoraMain::frmEnigmoraMain()
     SetDefaultButton(cmdFindNext);
     SetCancelButton(cmdStop);
 
-    connect(lstAnswers, &SortedListBox::Click, this, &frmEnigmoraMain::ListClick);
-    connect(cmdFindNext, &PictureButton::Click, this, &frmEnigmoraMain::FindNext);
-    connect(cmdFindPrevious, &PictureButton::Click, this, &frmEnigmoraMain::FindPrevious);
+    connect(lstAnswers, &SortedListBox::Click, this, &SelectByAnswerScreen::ListClick);
+    connect(cmdFindNext, &PictureButton::Click, this, &SelectByAnswerScreen::FindNext);
+    connect(cmdFindPrevious, &PictureButton::Click, this, &SelectByAnswerScreen::FindPrevious);
     connect(cmdCopy, &PictureButton::Click, this,
             [this] { m_clipping->Click(RiddleClipping::Format::Copy, cmdExport); });
     connect(cmdExport, &PictureButton::Click, this,
             [this] { m_clipping->Click(RiddleClipping::Format::Exchange, cmdCopy); });
     connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &frmEnigmoraMain::Close);
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &SelectByAnswerScreen::Close);
 }
 
-frmEnigmoraMain::~frmEnigmoraMain() = default;
+SelectByAnswerScreen::~SelectByAnswerScreen() = default;
 
-void frmEnigmoraMain::OnLoad()
+void SelectByAnswerScreen::OnLoad()
 {
     Clipboard::Clear();
     ListLoaderStart start;
@@ -166,7 +166,7 @@ void frmEnigmoraMain::OnLoad()
     cmdFindPrevious->setEnabled(false);
 }
 
-void frmEnigmoraMain::ListClick()
+void SelectByAnswerScreen::ListClick()
 {
     const QString entry = lstAnswers->Text();
     DataDisplay1.Recordset().FindFirst(AnswerField, entry);
@@ -182,19 +182,19 @@ void frmEnigmoraMain::ListClick()
     ShowJoinedBody();
 }
 
-void frmEnigmoraMain::FindNext()
+void SelectByAnswerScreen::FindNext()
 {
     DataDisplay1.Recordset().FindNext(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
     ShowJoinedBody();
 }
 
-void frmEnigmoraMain::FindPrevious()
+void SelectByAnswerScreen::FindPrevious()
 {
     DataDisplay1.Recordset().FindPrevious(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
     ShowJoinedBody();
 }
 
-void frmEnigmoraMain::ShowJoinedBody()
+void SelectByAnswerScreen::ShowJoinedBody()
 {
     for (int i = 0; i < 6; ++i)
         m_displayParts[i] = lblRiddle[i]->Caption();
@@ -202,7 +202,7 @@ void frmEnigmoraMain::ShowJoinedBody()
     txtRiddle->SetText(m_display);
 }
 
-void frmEnigmoraMain::Close()
+void SelectByAnswerScreen::Close()
 {
     ShowMainMenu();
     Forms::Hide(Name());

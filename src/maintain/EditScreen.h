@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DuplicateLookup.h"
-#include "Form.h"
-#include "RecordCursor.h"
-#include "RiddleRecord.h"
+#include "data/RecordCursor.h"
+#include "data/RiddleRecord.h"
+#include "platform/Form.h"
+#include "screenparts/DuplicateLookup.h"
 
 #include <memory>
 #include <optional>
@@ -22,12 +22,12 @@ class TextBox;
 // It is kept by its bookmark, because the riddle cursor moves on without it
 // (every activation moves to the last riddle), and update and delete must act
 // on that row and on no other.
-class frmEnigmora : public Form
+class EditScreen : public Form
 {
     Q_OBJECT
 public:
-    frmEnigmora();
-    ~frmEnigmora() override;
+    EditScreen();
+    ~EditScreen() override;
 
 protected:
     void OnLoad() override;

@@ -1,4 +1,4 @@
-#include "RiddleClipboardText.h"
+#include "screenparts/RiddleClipboardText.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
-#include "BrowseScreens.h"
-#include "Controls.h"
-#include "Form.h"
-#include "IncrementalListLoader.h"
-#include "RecordCursor.h"
-#include "RecordSources.h"
-#include "ScreenFixture.h"
-#include "Screens.h"
-#include "TestDatabase.h"
-#include "frmEnigmoraMain.h"
+#include "browse/BrowseScreens.h"
+#include "browse/SelectByAnswerScreen.h"
+#include "data/RecordCursor.h"
+#include "data/RecordSources.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
+#include "screenparts/IncrementalListLoader.h"
 
 #include <QtTest>
 
@@ -37,7 +37,7 @@ QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
 struct AnswerScreen
 {
     AnswerScreen()
-        : form(static_cast<frmEnigmoraMain *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : form(static_cast<SelectByAnswerScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
         , list(form->Control<SortedListBox>(QStringLiteral("lstAnswers")))
         , riddle(form->Control<MemoBox>(QStringLiteral("txtRiddle")))
         , stop(form->Control<PictureButton>(QStringLiteral("cmdStop")))
@@ -59,7 +59,7 @@ struct AnswerScreen
     bool Loading() const { return !list->isEnabled() && !riddle->isEnabled() && stop->isEnabled(); }
     bool Finished() const { return list->isEnabled() && riddle->isEnabled() && !stop->isEnabled(); }
 
-    frmEnigmoraMain *form;
+    SelectByAnswerScreen *form;
     SortedListBox *list;
     MemoBox *riddle;
     PictureButton *stop;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "DataStatus.h"
+#include "data/DataStatus.h"
 
 #include <QString>
-#include <functional>
 
 class RecordCursor;
 
@@ -19,10 +18,5 @@ bool ReportDataError(const DataStatus &status);
 void ShowRecordPosition(RecordCursor &cursor, const QString &prefix);
 // Leaves the operation and its pending values alone; default mouse pointer.
 void ValidateConvention();
-
-// What the form run time gives these answers: the message box and the mouse
-// pointer. Until installed, messages go to the log and the pointer is left.
-void SetNoticeSink(std::function<void(const QString &)> sink);
-void SetDefaultPointerSink(std::function<void()> sink);
-void ShowNotice(const QString &text);
+// Whatever pointer a screen set, the arrow again.
 void SetDefaultPointer();

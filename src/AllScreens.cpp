@@ -1,0 +1,12 @@
+#include "AllScreens.h"
+
+#include "app/Main.h"
+#include "browse/BrowseScreens.h"
+#include "maintain/MaintainScreens.h"
+
+void RegisterAllScreens()
+{
+    RegisterAppScreens();
+    RegisterBrowseScreens();
+    RegisterMaintainScreens();
+}
