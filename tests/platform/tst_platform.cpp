@@ -89,7 +89,9 @@ void TestPlatform::sortedListPlacesEachEntryInOrder_data()
     QTest::newRow("as a person reads") << QStringList{"cherry", "Banana", "apple"} << QStringList{"apple", "Banana", "cherry"};
     QTest::newRow("case ties stay in one order") << QStringList{"apple", "Apple", "APPLE", "apple"}
                                                  << QStringList{"APPLE", "Apple", "apple", "apple"};
-    QTest::newRow("umlauts fold") << QStringList{"äpfel", "Äpfel", "zebra"} << QStringList{"zebra", "Äpfel", "äpfel"};
+    QTest::newRow("umlauts fold") << QStringList{"äpfel", "Äpfel", "zebra"} << QStringList{"Äpfel", "äpfel", "zebra"};
+    QTest::newRow("accents beside their base") << QStringList{"zulu", "Banana", "Äpfel", "Apfel"}
+                                               << QStringList{"Apfel", "Äpfel", "Banana", "zulu"};
     QStringList many;
     for (int i = 999; i >= 0; --i)
         many << QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0'));
