@@ -25,6 +25,7 @@ SplashScreen::SplashScreen()
     SetScreenPlace(4455, 3360);
     Background background;
     background.inkwell = true;
+    background.singleBorder = true;
     SetBackground(background);
     CreateControls(Controls);
 }

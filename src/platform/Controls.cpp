@@ -114,6 +114,7 @@ void BoundLabel::SetCaption(const QString &caption)
 {
     const bool changed = caption != text();
     setText(caption);
+    CaptionChanged();
     BoundTextSet(caption);
     if (changed)
         emit Change();
@@ -124,7 +125,133 @@ void BoundLabel::ShowBoundText(const QString &value)
     if (value == text())
         return;
     setText(value);
+    CaptionChanged();
     emit Change();
+}
+
+void BoundLabel::SetFitsItsWidth(bool fits)
+{
+    m_fitsWidth = fits;
+    update();
+}
+
+void BoundLabel::SetGrowsDownwards(bool grows)
+{
+    m_growsDownwards = grows;
+    GrowToFit();
+}
+
+void BoundLabel::CaptionChanged()
+{
+    if (m_growsDownwards)
+        GrowToFit();
+}
+
+void BoundLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_growsDownwards && !m_growing) {
+        // A font the screen gives replaces the one the label started from.
+        if (m_givenHeight >= 0)
+            m_givenFont = font();
+        GrowToFit();
+    }
+}
+
+BoundLabel::Fitted BoundLabel::FitToWidth() const
+{
+    Fitted fitted;
+    fitted.font = font();
+    const QRectF area = contentsRect();
+    const QString caption = text();
+    // The ink of an italic face may reach past the advance, and before it.
+    const auto extent = [&caption](const QFont &font, qreal &inkLeft) {
+        const QFontMetricsF metrics(font);
+        const QRectF ink = metrics.boundingRect(caption);
+        inkLeft = qMin<qreal>(0, ink.left());
+        return qMax(metrics.horizontalAdvance(caption), ink.right()) - inkLeft;
+    };
+    qreal inkLeft = 0;
+    qreal width = extent(fitted.font, inkLeft);
+    const qreal points = fitted.font.pointSizeF();
+    if (m_fitsWidth && width > area.width() && points > 0) {
+        // Smaller first, down to two thirds of the given size; then narrower.
+        fitted.font.setPointSizeF(qMax(points * area.width() / width, points * 2 / 3));
+        width = extent(fitted.font, inkLeft);
+        if (width > area.width())
+            fitted.narrowing = area.width() / width;
+    }
+    width *= fitted.narrowing;
+    const QFontMetricsF metrics(fitted.font);
+    const Qt::Alignment align = alignment();
+    qreal left = area.left();
+    if (align & Qt::AlignRight)
+        left = area.left() + area.width() - width;
+    else if (align & Qt::AlignHCenter)
+        left = area.left() + (area.width() - width) / 2;
+    qreal top = area.top();
+    if (align & Qt::AlignBottom)
+        top = area.top() + area.height() - metrics.height();
+    else if (align & Qt::AlignVCenter)
+        top = area.top() + (area.height() - metrics.height()) / 2;
+    fitted.origin = QPointF(left - inkLeft * fitted.narrowing, top + metrics.ascent());
+    const QRectF ink = metrics.tightBoundingRect(caption);
+    fitted.rect = QRectF(fitted.origin.x() + ink.left() * fitted.narrowing, fitted.origin.y() + ink.top(),
+                         ink.width() * fitted.narrowing, ink.height());
+    return fitted;
+}
+
+QRectF BoundLabel::CaptionRect() const
+{
+    if (!wordWrap())
+        return FitToWidth().rect;
+    return QFontMetricsF(font()).boundingRect(QRectF(contentsRect()), int(alignment()) | Qt::TextWordWrap, text());
+}
+
+void BoundLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_fitsWidth || wordWrap() || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const Fitted fitted = FitToWidth();
+    QPainter painter(this);
+    painter.setFont(fitted.font);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.translate(fitted.origin);
+    painter.scale(fitted.narrowing, 1);
+    painter.drawText(QPointF(0, 0), text());
+}
+
+void BoundLabel::GrowToFit()
+{
+    if (m_growing || !parentWidget())
+        return;
+    if (m_givenHeight < 0) {
+        // Not placed yet: the place the screen gives is the smallest size.
+        if (!testAttribute(Qt::WA_Resized))
+            return;
+        m_givenHeight = height();
+        m_givenFont = font();
+    }
+    m_growing = true;
+    const int room = qMax(m_givenHeight, parentWidget()->height() - y());
+    const int margins = height() - contentsRect().height();
+    const QRect area(0, 0, contentsRect().width(), 1 << 20);
+    const auto needed = [&](const QFont &font) {
+        return QFontMetrics(font).boundingRect(area, int(alignment()) | Qt::TextWordWrap, text()).height() + margins;
+    };
+    QFont shown = m_givenFont;
+    int wanted = needed(shown);
+    for (qreal points = shown.pointSizeF(); wanted > room && points > 6;) {
+        points -= 0.5;
+        shown.setPointSizeF(points);
+        wanted = needed(shown);
+    }
+    if (shown != font())
+        setFont(shown);
+    resize(width(), qBound(m_givenHeight, wanted, room));
+    m_growing = false;
 }
 
 // --- TextBox ---------------------------------------------------------------
@@ -157,6 +284,9 @@ MemoBox::MemoBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // As in a Windows text box: Tab and Shift+Tab move through the screen's
+    // tab order rather than putting a tab into the text.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::ContentsChanged);
 }
 
@@ -352,6 +482,10 @@ ComboBox::ComboBox(QWidget *parent)
     // Enter in the edit field would pick the entry that matches the typed
     // text; the edit field's text is never a choice of the list.
     lineEdit()->installEventFilter(this);
+    // So would leaving the edit field: QComboBox makes the entry that
+    // matches the typed (or completed) text current and reports it as
+    // activated when the field's editing finishes.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
 }
 
@@ -370,6 +504,8 @@ void ComboBox::AddItem(const QString &text)
     const QString shown = currentText();
     int low = 0;
     int high = count();
+    if (high > 0 && SortOrder(itemText(high - 1), text) <= 0)
+        low = high; // after the last one: no search
     while (low < high) {
         const int mid = (low + high) / 2;
         if (SortOrder(itemText(mid), text) <= 0)
@@ -379,14 +515,14 @@ void ComboBox::AddItem(const QString &text)
     }
     insertItem(low, text);
     // Adding an entry never changes what the edit field shows.
-    setEditText(shown);
+    SetText(shown);
 }
 
 void ComboBox::Clear()
 {
     const QString shown = currentText();
     clear();
-    setEditText(shown);
+    SetText(shown);
 }
 
 bool ComboBox::SetListIndex(qsizetype index)
@@ -400,6 +536,9 @@ bool ComboBox::SetListIndex(qsizetype index)
 void ComboBox::SetText(const QString &text)
 {
     setEditText(text);
+    // Setting a text leaves the cursor at its end and the field scrolled
+    // there; a prompt longer than the field is read from its start.
+    lineEdit()->setCursorPosition(0);
 }
 
 // --- FormTimer -------------------------------------------------------------

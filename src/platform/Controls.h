@@ -4,10 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractListModel>
-#include <QItemSelection>
-#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFrame>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -56,12 +56,42 @@ public:
     // Code setting the caption: a pending value while the cursor is open.
     void SetCaption(const QString &caption);
 
+    // A single line that does not fit the label's width is drawn smaller and
+    // then narrower until it does, in its place and alignment, so a figure
+    // of six digits never runs into the words painted beside it.
+    void SetFitsItsWidth(bool fits);
+    // A word-wrapped label that grows downwards, as far as its window has
+    // room, until its whole caption shows; where the room ends the font
+    // gets smaller instead. It never shrinks below its given height.
+    void SetGrowsDownwards(bool grows);
+    // Where the caption's ink is drawn, in the label's coordinates.
+    QRectF CaptionRect() const;
+
 signals:
     void Change();
 
 protected:
     QString BoundText() const override { return text(); }
     void ShowBoundText(const QString &text) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Fitted
+    {
+        QFont font;
+        qreal narrowing = 1; // horizontal scale of the glyphs
+        QRectF rect;         // where the ink goes
+        QPointF origin;      // where the text starts, on its baseline
+    };
+    void CaptionChanged();
+    Fitted FitToWidth() const;
+    void GrowToFit();
+    bool m_fitsWidth = false;
+    bool m_growsDownwards = false;
+    bool m_growing = false;
+    int m_givenHeight = -1;
+    QFont m_givenFont;
 };
 
 // A single-line text box that can be bound to a field.
@@ -159,7 +189,11 @@ private:
 };
 
 // A drop-down combo box with an editable field and a sorted list. Click runs
-// when the user chooses an entry of the list.
+// when the user chooses an entry of the list: in the list that drops down
+// (mouse or keys), or by stepping through it with the arrow keys. Text typed
+// into the edit field never chooses an entry, not even when it matches one
+// and the field is left. The edit field shows the start of a text that code
+// sets, as a prompt is read from its start.
 class ComboBox : public QComboBox
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <string_view>
 #include <QtTest>
 
 namespace {
@@ -50,6 +51,74 @@ TestForm *ShowTestForm(const QString &name)
     return static_cast<TestForm *>(Forms::Find(name));
 }
 
+// A screen of the add screen's size with the kinds of controls whose look
+// the tests below read: figures, a growing message label, a list, a combo.
+const ControlSpec LookControls[] = {
+    {"lblFigureRight", ControlKind::Label, 600, 600, 375, 255, "", "", -1, Chancery | AlignRight, 12},
+    {"lblFigureLeft", ControlKind::Label, 1320, 600, 375, 255, "", "", -1, Chancery, 12},
+    {"lblFigureBold", ControlKind::Label, 4080, 600, 495, 255, "", "", -1, Chancery | Bold | Italic | AlignRight, 12},
+    {"lblFigureWide", ControlKind::Label, 1080, 1000, 1335, 255, "", "", -1, Chancery | Bold | Italic | AlignRight, 12},
+    {"lblMessage", ControlKind::Label, 4320, 3000, 3255, 1095, "", "", -1, WordWrap | GrowDown},
+    {"lblLowMessage", ControlKind::Label, 4320, 5400, 3255, 300, "", "", -1, WordWrap | GrowDown},
+    {"lstEntries", ControlKind::SortedList, 360, 1500, 3195, 2000, "", "", 0},
+    {"cmbPrompt", ControlKind::ComboBox, 360, 3700, 3255, 315, "Select a previously entered author here.", "", 1},
+    {"cmbShort", ControlKind::ComboBox, 360, 4200, 3255, 315, "Select a", "", 2},
+};
+
+class LookForm : public Form
+{
+public:
+    LookForm()
+        : Form(QStringLiteral("frmLook"))
+    {
+        SetInsideSize(8025, 6255);
+        CreateControls(LookControls);
+    }
+};
+
+// The message the add screen shows for an answer too long: about 260
+// characters in 9 points.
+const QString LongMessage = QStringLiteral(
+    "The riddle you are trying to add has an answer in excess of 255 characters, and will not fit in the "
+    "database. Please email the riddle to me at enigmora@example.org. I will modify the program to accomodate it.");
+
+// The part of an image that is not transparent.
+QRect InkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QImage RenderAlone(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// The darkest pixel's lightness: how black the ink is.
+int DarkestInk(const QImage &image)
+{
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+void ActivateWindow(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 } // namespace
 
 class TestPlatform : public QObject
@@ -65,6 +134,16 @@ private slots:
     void memoKeepsItsTextExactly_data();
     void memoKeepsItsTextExactly();
     void enterInTheComboIsNoChoice();
+    void leavingTheComboIsNoChoice();
+    void choosingFromTheDroppedListIsAChoice();
+    void comboShowsTheStartOfItsPrompt();
+    void tabInAMemoMovesTheFocus();
+    void figuresFitTheirWidth_data();
+    void figuresFitTheirWidth();
+    void messageLabelGrowsToShowItsWholeText_data();
+    void messageLabelGrowsToShowItsWholeText();
+    void disabledBoxesLookDisabled();
+    void windowBorderIsPainted();
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
@@ -217,6 +296,221 @@ void TestPlatform::enterInTheComboIsNoChoice()
     QCOMPARE(clicks.count(), 0);
     combo.SetListIndex(0);
     QCOMPARE(combo.Text(), QStringLiteral("Ann")); // sorted
+}
+
+void TestPlatform::leavingTheComboIsNoChoice()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *combo = new ComboBox(&window);
+    auto *other = new QLineEdit(&window);
+    combo->setGeometry(0, 0, 200, 24);
+    other->setGeometry(0, 40, 200, 24);
+    combo->AddItem(QStringLiteral("Ben"));
+    combo->AddItem(QStringLiteral("Ann"));
+    combo->SetText(QStringLiteral("Select one"));
+    ActivateWindow(&window);
+    QSignalSpy clicks(combo, &ComboBox::Click);
+    const qsizetype before = combo->ListIndex();
+
+    // Typed "B", which Qt completes to "Ben", and left with Tab.
+    combo->lineEdit()->setFocus(Qt::TabFocusReason);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("B"));
+    QCOMPARE(combo->Text(), QStringLiteral("Ben"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo->ListIndex(), before);
+
+    // Typed in full and left by a click elsewhere.
+    combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Ann"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo->ListIndex(), before);
+}
+
+void TestPlatform::choosingFromTheDroppedListIsAChoice()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *combo = new ComboBox(&window);
+    combo->setGeometry(0, 0, 200, 24);
+    for (const char *name : {"Cy", "Ann", "Ben"})
+        combo->AddItem(QString::fromLatin1(name));
+    combo->SetText(QStringLiteral("Select one"));
+    ActivateWindow(&window);
+    QSignalSpy clicks(combo, &ComboBox::Click);
+
+    // By keys in the dropped list.
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(combo->List(combo->ListIndex()), QStringLiteral("Ben"));
+    QVERIFY(!list->isVisible());
+
+    // By the mouse.
+    combo->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    const QRect third = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseMove(list->viewport(), third.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(combo->List(combo->ListIndex()), QStringLiteral("Cy"));
+
+    // Closing the list with Esc chooses nothing.
+    combo->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestPlatform::comboShowsTheStartOfItsPrompt()
+{
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *prompt = form.Control<ComboBox>(QStringLiteral("cmbPrompt"));
+    auto *start = form.Control<ComboBox>(QStringLiteral("cmbShort"));
+    QVERIFY(QFontMetrics(prompt->font()).horizontalAdvance(prompt->Text()) > prompt->lineEdit()->width());
+    prompt->AddItem(QStringLiteral("Ann")); // adding keeps the prompt as it stands
+    QCOMPARE(prompt->Text(), QStringLiteral("Select a previously entered author here."));
+    // The prompt's field shows what a field holding only its first words shows.
+    const QImage shown = RenderAlone(prompt->lineEdit());
+    const QImage first = RenderAlone(start->lineEdit());
+    const QRect words(0, 0, QFontMetrics(start->font()).horizontalAdvance(QStringLiteral("Select a")), shown.height());
+    QCOMPARE(shown.copy(words), first.copy(words));
+}
+
+void TestPlatform::tabInAMemoMovesTheFocus()
+{
+    ScreenFixture screens;
+    TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+    ActivateWindow(form);
+    auto *memo = form->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *line = form->Control<TextBox>(QStringLiteral("txtLine"));
+    auto *close = form->Control<PictureButton>(QStringLiteral("cmdClose"));
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("riddle"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), close); // round to the end of the tab order
+    QCOMPARE(memo->Text(), QStringLiteral("riddle"));
+}
+
+void TestPlatform::figuresFitTheirWidth_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<bool>("keepsItsSize");
+    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"}) {
+        QTest::addRow("%s six digits", name) << QString::fromLatin1(name) << QStringLiteral("268123") << (name == std::string_view("lblFigureWide"));
+        QTest::addRow("%s one digit", name) << QString::fromLatin1(name) << QStringLiteral("7") << true;
+    }
+}
+
+void TestPlatform::figuresFitTheirWidth()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, figure);
+    QFETCH(bool, keepsItsSize);
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *figureLabel = form.Control<BoundLabel>(label);
+    const QRect given = figureLabel->geometry();
+    figureLabel->SetCaption(figure);
+    QCOMPARE(figureLabel->geometry(), given); // keeps its place
+    const QRectF caption = figureLabel->CaptionRect();
+    QVERIFY2(QRectF(figureLabel->rect()).contains(caption), qPrintable(QStringLiteral("%1 x %2 at %3")
+                                                                            .arg(caption.width()).arg(caption.height()).arg(caption.left())));
+    const QRectF natural = QFontMetricsF(figureLabel->font()).tightBoundingRect(figure);
+    QCOMPARE(qFuzzyCompare(caption.height(), natural.height()), keepsItsSize);
+    // The ink stays where the caption is said to be, and all of the figure
+    // is drawn: it spans most of that place.
+    const QRect ink = InkBounds(RenderAlone(figureLabel));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(caption.adjusted(-1, -1, 1, 1).contains(QRectF(ink)));
+    QVERIFY(ink.width() >= 0.6 * caption.width());
+    // In its alignment.
+    if (figureLabel->alignment() & Qt::AlignRight)
+        QVERIFY(caption.right() >= figureLabel->width() - 3);
+    else
+        QVERIFY(caption.left() <= 2);
+}
+
+void TestPlatform::messageLabelGrowsToShowItsWholeText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("keepsItsFont");
+    QTest::newRow("room below") << QStringLiteral("lblMessage") << true;
+    QTest::newRow("little room below") << QStringLiteral("lblLowMessage") << false;
+}
+
+void TestPlatform::messageLabelGrowsToShowItsWholeText()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, keepsItsFont);
+    ScreenFixture screens;
+    LookForm form;
+    auto *message = form.Control<BoundLabel>(label);
+    const QRect given = message->geometry();
+    const QFont font = message->font();
+    message->SetCaption(LongMessage);
+    QCOMPARE(message->pos(), given.topLeft());
+    QCOMPARE(message->width(), given.width());
+    QVERIFY(message->height() >= given.height());
+    QVERIFY(message->geometry().bottom() < form.height());
+    QVERIFY2(message->CaptionRect().bottom() <= message->height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(message->CaptionRect().bottom()).arg(message->height())));
+    QCOMPARE(message->font() == font, keepsItsFont);
+    // A short message again: the given place and font.
+    message->SetCaption(QStringLiteral("Short."));
+    QCOMPARE(message->geometry(), given);
+    QCOMPARE(message->font(), font);
+}
+
+void TestPlatform::disabledBoxesLookDisabled()
+{
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    for (const char *entry : {"Apfel", "Banana", "cherry"})
+        list->AddItem(QString::fromLatin1(entry));
+    list->SetListIndex(1);
+    const QImage enabled = list->viewport()->grab().toImage();
+    list->setEnabled(false);
+    const QImage disabled = list->viewport()->grab().toImage();
+    QVERIFY(enabled != disabled);
+    QVERIFY2(DarkestInk(disabled) > DarkestInk(enabled) + 40,
+             qPrintable(QStringLiteral("%1 against %2").arg(DarkestInk(disabled)).arg(DarkestInk(enabled))));
+}
+
+void TestPlatform::windowBorderIsPainted()
+{
+    Background bordered;
+    bordered.singleBorder = true;
+    bordered.darkEdges = false;
+    Background plain = bordered;
+    plain.singleBorder = false;
+    const QImage with = PaintBackground(QSize(120, 60), bordered).toImage();
+    const QImage without = PaintBackground(QSize(120, 60), plain).toImage();
+    for (const QPoint edge : {QPoint(0, 0), QPoint(60, 0), QPoint(119, 30), QPoint(60, 59), QPoint(0, 30)}) {
+        QVERIFY(qGray(with.pixel(edge)) < 60);
+        QVERIFY(qGray(without.pixel(edge)) > 150);
+    }
+    QCOMPARE(with.pixel(60, 30), without.pixel(60, 30)); // only the edge
 }
 
 void TestPlatform::labelChangesOnlyOnARealChange()
