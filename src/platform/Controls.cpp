@@ -4,11 +4,17 @@
 #include "platform/Look.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -158,47 +164,80 @@ void BoundLabel::changeEvent(QEvent *event)
     }
 }
 
-BoundLabel::Fitted BoundLabel::FitToWidth() const
+namespace {
+// The caption laid out once: its glyphs, how far it advances and where its
+// ink reaches (an italic face may reach past the advance, and before it),
+// relative to the top left of its line.
+struct Measured
 {
-    Fitted fitted;
-    fitted.font = font();
-    const QRectF area = contentsRect();
-    const QString caption = text();
-    // The ink of an italic face may reach past the advance, and before it.
-    const auto extent = [&caption](const QFont &font, qreal &inkLeft) {
-        const QFontMetricsF metrics(font);
-        const QRectF ink = metrics.boundingRect(caption);
-        inkLeft = qMin<qreal>(0, ink.left());
-        return qMax(metrics.horizontalAdvance(caption), ink.right()) - inkLeft;
-    };
-    qreal inkLeft = 0;
-    qreal width = extent(fitted.font, inkLeft);
-    const qreal points = fitted.font.pointSizeF();
-    if (m_fitsWidth && width > area.width() && points > 0) {
-        // Smaller first, down to two thirds of the given size; then narrower.
-        fitted.font.setPointSizeF(qMax(points * area.width() / width, points * 2 / 3));
-        width = extent(fitted.font, inkLeft);
-        if (width > area.width())
-            fitted.narrowing = area.width() / width;
+    QList<QGlyphRun> glyphs;
+    qreal left = 0;
+    qreal width = 0;
+    QRectF ink;
+};
+
+Measured Measure(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Measured measured;
+    measured.glyphs = layout.glyphRuns();
+    for (const QGlyphRun &run : std::as_const(measured.glyphs)) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            measured.ink |= face.boundingRect(indexes.at(i)).translated(positions.at(i));
     }
-    width *= fitted.narrowing;
-    const QFontMetricsF metrics(fitted.font);
-    const Qt::Alignment align = alignment();
+    measured.left = qMin<qreal>(0, measured.ink.left());
+    measured.width = qMax(line.naturalTextWidth(), measured.ink.right()) - measured.left;
+    return measured;
+}
+} // namespace
+
+const BoundLabel::Fitted &BoundLabel::FitToWidth() const
+{
+    Fitted &f = m_fitted;
+    const QRect area = contentsRect();
+    if (f.text == text() && f.labelFont == font() && f.area == area && f.alignment == alignment()
+        && f.fits == m_fitsWidth && !f.glyphs.isEmpty())
+        return f;
+    f.text = text();
+    f.labelFont = font();
+    f.area = area;
+    f.alignment = alignment();
+    f.fits = m_fitsWidth;
+    f.font = font();
+    f.narrowing = 1;
+    Measured measured = Measure(f.text, f.font);
+    const qreal points = f.font.pointSizeF();
+    if (m_fitsWidth && measured.width > area.width() && points > 0) {
+        // Smaller first, down to two thirds of the given size; then narrower.
+        f.font.setPointSizeF(qMax(points * area.width() / measured.width, points * 2 / 3));
+        measured = Measure(f.text, f.font);
+        if (measured.width > area.width())
+            f.narrowing = area.width() / measured.width;
+    }
+    f.glyphs = measured.glyphs;
+    const qreal width = measured.width * f.narrowing;
+    const qreal lineHeight = QFontMetricsF(f.font).height();
     qreal left = area.left();
-    if (align & Qt::AlignRight)
+    if (f.alignment & Qt::AlignRight)
         left = area.left() + area.width() - width;
-    else if (align & Qt::AlignHCenter)
+    else if (f.alignment & Qt::AlignHCenter)
         left = area.left() + (area.width() - width) / 2;
     qreal top = area.top();
-    if (align & Qt::AlignBottom)
-        top = area.top() + area.height() - metrics.height();
-    else if (align & Qt::AlignVCenter)
-        top = area.top() + (area.height() - metrics.height()) / 2;
-    fitted.origin = QPointF(left - inkLeft * fitted.narrowing, top + metrics.ascent());
-    const QRectF ink = metrics.tightBoundingRect(caption);
-    fitted.rect = QRectF(fitted.origin.x() + ink.left() * fitted.narrowing, fitted.origin.y() + ink.top(),
-                         ink.width() * fitted.narrowing, ink.height());
-    return fitted;
+    if (f.alignment & Qt::AlignBottom)
+        top = area.top() + area.height() - lineHeight;
+    else if (f.alignment & Qt::AlignVCenter)
+        top = area.top() + (area.height() - lineHeight) / 2;
+    f.origin = QPointF(left - measured.left * f.narrowing, top);
+    f.rect = QRectF(f.origin.x() + measured.ink.left() * f.narrowing, f.origin.y() + measured.ink.top(),
+                    measured.ink.width() * f.narrowing, measured.ink.height());
+    return f;
 }
 
 QRectF BoundLabel::CaptionRect() const
@@ -214,13 +253,13 @@ void BoundLabel::paintEvent(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
-    const Fitted fitted = FitToWidth();
+    const Fitted &fitted = FitToWidth();
     QPainter painter(this);
-    painter.setFont(fitted.font);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.translate(fitted.origin);
     painter.scale(fitted.narrowing, 1);
-    painter.drawText(QPointF(0, 0), text());
+    for (const QGlyphRun &run : fitted.glyphs)
+        painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
 void BoundLabel::GrowToFit()
@@ -375,9 +414,12 @@ int SortedListModel::Add(const QString &text)
 {
     // After every entry that sorts before or equal to it, as a sorted list
     // box places an entry that it already holds.
-    const auto at = std::upper_bound(m_entries.cbegin(), m_entries.cend(), text,
-                                     [](const QString &a, const QString &b) { return SortOrder(a, b) < 0; });
-    const int row = int(at - m_entries.cbegin());
+    int row = int(m_entries.size());
+    if (!m_entries.isEmpty() && SortOrder(m_entries.last(), text) > 0) {
+        const auto at = std::upper_bound(m_entries.cbegin(), m_entries.cend(), text,
+                                         [](const QString &a, const QString &b) { return SortOrder(a, b) < 0; });
+        row = int(at - m_entries.cbegin());
+    }
     beginInsertRows(QModelIndex(), row, row);
     m_entries.insert(row, text);
     endInsertRows();
@@ -391,14 +433,23 @@ void SortedListModel::Clear()
     endResetModel();
 }
 
+namespace {
+// How often a shown list's scroll bar catches up with entries added.
+constexpr int ScrollBarCatchUpMs = 50;
+} // namespace
+
 SortedListBox::SortedListBox(QWidget *parent)
-    : QListView(parent)
+    : QAbstractItemView(parent)
     , m_model(new SortedListModel(this))
 {
     setModel(m_model);
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_scrollBarCatchUp.setSingleShot(true);
+    m_scrollBarCatchUp.setInterval(ScrollBarCatchUpMs);
+    connect(&m_scrollBarCatchUp, &QTimer::timeout, this, [this] { updateGeometries(); });
     // Click follows the selection, not the current entry: a list that takes
     // the focus makes its first entry current without selecting it, and
     // that is no choice of the user's.
@@ -411,6 +462,226 @@ QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModel
     // As a Windows list box: a click or key selects an entry, and nothing the
     // user does (Ctrl+click included) leaves the list without one.
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+}
+
+int SortedListBox::RowHeight() const
+{
+    if (m_rowHeight <= 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.text = QStringLiteral("Xg");
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        m_rowHeight = qMax(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+    }
+    return m_rowHeight;
+}
+
+// Entries that fit whole into the list's area; at least one.
+int SortedListBox::ShownRows() const
+{
+    return qMax(1, viewport()->height() / RowHeight());
+}
+
+int SortedListBox::TopIndex() const
+{
+    return verticalScrollBar()->value();
+}
+
+QRect SortedListBox::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != m_model)
+        return QRect();
+    return QRect(0, (index.row() - TopIndex()) * RowHeight(), viewport()->width(), RowHeight());
+}
+
+QModelIndex SortedListBox::indexAt(const QPoint &point) const
+{
+    if (!viewport()->rect().contains(point))
+        return QModelIndex();
+    const int row = TopIndex() + point.y() / RowHeight();
+    return row < m_model->rowCount() ? m_model->index(row) : QModelIndex();
+}
+
+void SortedListBox::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    CatchUpScrollBar();
+    const int row = index.row();
+    const int shown = ShownRows();
+    int top = TopIndex();
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top)
+            top = row;
+        else if (row >= top + shown)
+            top = row - shown + 1;
+        break;
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - shown + 1;
+        break;
+    case PositionAtCenter:
+        top = row - shown / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+QModelIndex SortedListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return QModelIndex();
+    CatchUpScrollBar();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return m_model->index(action == MoveEnd ? count - 1 : 0);
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= ShownRows() - 1;
+        break;
+    case MovePageDown:
+        row += ShownRows() - 1;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return m_model->index(std::clamp(row, 0, count - 1));
+}
+
+int SortedListBox::horizontalOffset() const
+{
+    return 0;
+}
+
+int SortedListBox::verticalOffset() const
+{
+    return TopIndex() * RowHeight();
+}
+
+bool SortedListBox::isIndexHidden(const QModelIndex &) const
+{
+    return false;
+}
+
+void SortedListBox::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const int count = m_model->rowCount();
+    const int first = qMax(0, TopIndex() + qMax(0, rect.top()) / RowHeight());
+    const int last = qMin(count - 1, TopIndex() + qMax(0, rect.bottom()) / RowHeight());
+    if (first > last) {
+        if (command & QItemSelectionModel::Clear)
+            selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->select(QItemSelection(m_model->index(first), m_model->index(last)), command);
+}
+
+QRegion SortedListBox::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    for (const QItemSelectionRange &range : selection) {
+        const int top = range.top() - TopIndex();
+        const int bottom = range.bottom() - TopIndex();
+        if (bottom < 0 || top > ShownRows())
+            continue;
+        region += QRect(0, qMax(0, top) * RowHeight(), viewport()->width(), (qMin(bottom, ShownRows()) - qMax(0, top) + 1) * RowHeight());
+    }
+    return region;
+}
+
+void SortedListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QModelIndex current = currentIndex();
+    const bool focus = hasFocus() && current.isValid();
+    const int height = RowHeight();
+    const int count = m_model->rowCount();
+    const QRect dirty = event->rect();
+    const int first = TopIndex() + qMax(0, dirty.top()) / height;
+    const int last = qMin(count - 1, TopIndex() + dirty.bottom() / height);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model->index(row);
+        QStyleOptionViewItem option = base;
+        option.rect = QRect(0, (row - TopIndex()) * height, viewport()->width(), height);
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+void SortedListBox::updateGeometries()
+{
+    m_scrollBarCatchUp.stop();
+    const int shown = ShownRows();
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setRange(0, qMax(0, m_model->rowCount() - shown));
+    QAbstractItemView::updateGeometries();
+}
+
+void SortedListBox::CatchUpScrollBar()
+{
+    if (m_scrollBarCatchUp.isActive())
+        updateGeometries();
+}
+
+void SortedListBox::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (!isVisible()) {
+        // Showing the list brings the scroll bar up to date.
+        return;
+    }
+    // An entry below the shown ones changes nothing that can be seen but
+    // the scroll bar, which need not follow each entry one by one.
+    if (start < TopIndex() + ShownRows() + 1)
+        viewport()->update();
+    if (!m_scrollBarCatchUp.isActive())
+        m_scrollBarCatchUp.start();
+}
+
+void SortedListBox::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void SortedListBox::showEvent(QShowEvent *event)
+{
+    updateGeometries();
+    QAbstractItemView::showEvent(event);
+}
+
+void SortedListBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_rowHeight = 0;
+        updateGeometries();
+    }
+    QAbstractItemView::changeEvent(event);
 }
 
 void SortedListBox::AddItem(const QString &text)

@@ -3,14 +3,15 @@
 #include "data/FieldBinding.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
@@ -77,16 +78,25 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // How the caption is drawn when it must fit the width, worked out once
+    // for each caption, font and size: a count changes at every tick.
     struct Fitted
     {
+        QString text;
+        QFont labelFont;
+        QRect area;
+        Qt::Alignment alignment;
+        bool fits = false;
         QFont font;
+        QList<QGlyphRun> glyphs;
         qreal narrowing = 1; // horizontal scale of the glyphs
         QRectF rect;         // where the ink goes
-        QPointF origin;      // where the text starts, on its baseline
+        QPointF origin;      // where the glyphs' line starts
     };
+    const Fitted &FitToWidth() const;
     void CaptionChanged();
-    Fitted FitToWidth() const;
     void GrowToFit();
+    mutable Fitted m_fitted;
     bool m_fitsWidth = false;
     bool m_growsDownwards = false;
     bool m_growing = false;
@@ -142,8 +152,10 @@ private:
     bool m_fromCursor = false;
 };
 
-// The entries of a sorted list: each new entry is placed by binary search in
-// the program's own order, so a list of 100,000 entries fills quickly.
+// The entries of a sorted list in the program's own order. An entry that
+// sorts after the last one is appended without a search, as a list fed
+// from a source in key order always is; any other finds its place by
+// binary search.
 class SortedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -161,7 +173,13 @@ private:
 
 // A sorted list box. ListIndex is the selected entry, -1 when none; Click
 // runs when the user selects an entry and when code sets ListIndex.
-class SortedListBox : public QListView
+//
+// Every entry is one line of the same height and the list scrolls by whole
+// entries, as a Windows list box does. So the view needs no layout of its
+// entries: a new entry costs a repaint only when it lands among the shown
+// ones, and the scroll bar catches up with the count a few times a second.
+// A list of 100,000 entries fills as fast shown as hidden, without flicker.
+class SortedListBox : public QAbstractItemView
 {
     Q_OBJECT
 public:
@@ -175,16 +193,39 @@ public:
     bool SetListIndex(qsizetype index);
     QString Text() const;
 
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    // The first entry shown.
+    int TopIndex() const;
+
 signals:
     void Click();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void SelectionChanged(const QItemSelection &selected);
+    int RowHeight() const;
+    int ShownRows() const;
+    void CatchUpScrollBar();
     SortedListModel *m_model;
+    QTimer m_scrollBarCatchUp;
+    mutable int m_rowHeight = 0;
     bool m_settingByCode = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <string_view>
 #include <QtTest>
@@ -143,6 +144,8 @@ private slots:
     void messageLabelGrowsToShowItsWholeText_data();
     void messageLabelGrowsToShowItsWholeText();
     void disabledBoxesLookDisabled();
+    void longListScrollsByWholeEntries();
+    void shownListFollowsEntriesAddedWhileShown();
     void windowBorderIsPainted();
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
@@ -495,6 +498,71 @@ void TestPlatform::disabledBoxesLookDisabled()
     QVERIFY(enabled != disabled);
     QVERIFY2(DarkestInk(disabled) > DarkestInk(enabled) + 40,
              qPrintable(QStringLiteral("%1 against %2").arg(DarkestInk(disabled)).arg(DarkestInk(enabled))));
+}
+
+void TestPlatform::longListScrollsByWholeEntries()
+{
+    ScreenFixture screens;
+    LookForm form;
+    ActivateWindow(&form);
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    for (int i = 0; i < 1000; ++i)
+        list->AddItem(QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0')));
+    const auto shown = [list](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    };
+    QVERIFY(list->SetListIndex(500));
+    QVERIFY(shown(500));
+    QCOMPARE(list->visualRect(list->model()->index(list->TopIndex(), 0)).top(), 0);
+    // A click on the entry below the selected one selects it.
+    const QRect below = list->visualRect(list->model()->index(501, 0));
+    QSignalSpy clicks(list, &SortedListBox::Click);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below.center());
+    QCOMPARE(list->ListIndex(), 501);
+    QCOMPARE(clicks.count(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->ListIndex(), 999);
+    QVERIFY(shown(999));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->ListIndex(), 0);
+    QCOMPARE(list->TopIndex(), 0);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    QVERIFY(list->ListIndex() > 1);
+    QVERIFY(shown(int(list->ListIndex())));
+    QCOMPARE(clicks.count(), 4);
+    QCOMPARE(list->indexAt(QPoint(5, list->viewport()->height() + 5)).isValid(), false);
+}
+
+void TestPlatform::shownListFollowsEntriesAddedWhileShown()
+{
+    ScreenFixture screens;
+    LookForm form;
+    ActivateWindow(&form);
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    // In order, as a loader adds them, and now and then one out of order.
+    for (int i = 0; i < 300; ++i) {
+        list->AddItem(QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0')));
+        if (i % 50 == 0)
+            list->AddItem(QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    QCOMPARE(list->ListCount(), 306);
+    QCOMPARE(list->List(0), QStringLiteral("a0000"));
+    QCOMPARE(list->List(6), QStringLiteral("m0000"));
+    QCOMPARE(list->List(305), QStringLiteral("m0299"));
+    // The scroll bar catches up by itself, and at once when the user moves.
+    QScrollBar *bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->maximum() + bar->pageStep(), 306);
+    list->AddItem(QStringLiteral("z"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->Text(), QStringLiteral("z"));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(306, 0))));
+    // An entry placed above the shown ones moves them down with it.
+    QTest::keyClick(list, Qt::Key_Home);
+    list->AddItem(QStringLiteral("0"));
+    QCOMPARE(list->Text(), QStringLiteral("a0000"));
+    QCOMPARE(list->ListIndex(), 1);
 }
 
 void TestPlatform::windowBorderIsPainted()
