@@ -216,10 +216,10 @@ void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
     Forms::Hide(ScreenName::Edit);
     QCOMPARE(Forms::ActiveForm(), Menu());
     // A screen the program does not have yet: nothing happens, nothing is disabled.
-    auto *import = Menu()->Control<PictureButton>(QStringLiteral("cmdImport"));
-    import->click();
+    auto *about = Menu()->Control<PictureButton>(QStringLiteral("cmdAbout"));
+    about->click();
     QVERIFY(Menu() && Menu()->isVisible());
-    QVERIFY(import->isEnabled());
+    QVERIFY(about->isEnabled());
 }
 
 void TestStartup::missingDatabaseIsNamedAndNothingIsMade_data()
