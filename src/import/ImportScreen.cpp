@@ -24,26 +24,28 @@ const ControlSpec Controls[] = {
     {"cmdHelp", ControlKind::PictureButton, 2520, 3360, 855, 495, "Help", "", 3},
     {"cmdClose", ControlKind::PictureButton, 3480, 3360, 855, 495, "Close", "", 4},
     // The values on their way between the steps and the cursors. The frame
-    // lies right of the window's inside area, so nothing in it is seen; its
-    // boxes are locked, so nothing typed there can become part of a riddle.
-    {"txtClip", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
+    // lies right of the window's inside area, so nothing in it is seen.
+    // Where the steps' values pass bound boxes, labels stand in for them:
+    // nobody types there, and a text box lays its text out at every change,
+    // which costs seconds over ten thousand records.
+    {"txtClip", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"lblClip", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle", ControlKind::MemoBox, 0, 0, 15, 15, "", "", -1, Hidden},
+    {"txtRiddle", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"lblRiddle", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"Frame1", ControlKind::Frame, 5880, 600, 3975, 2595, "Riddle Busting Fields"},
     {"lblRiddle1", ControlKind::Label, 120, 240, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle1", ControlKind::TextBox, 1440, 240, 2415, 285, "", "", -1, Locked, 0, "Frame1"},
+    {"txtRiddle1", ControlKind::Label, 1440, 240, 2415, 285, "", "", -1, None, 0, "Frame1"},
     {"lblRiddle2", ControlKind::Label, 120, 600, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle2", ControlKind::TextBox, 1440, 600, 2415, 285, "", "", -1, Locked, 0, "Frame1"},
+    {"txtRiddle2", ControlKind::Label, 1440, 600, 2415, 285, "", "", -1, None, 0, "Frame1"},
     {"lblRiddle3", ControlKind::Label, 120, 960, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle3", ControlKind::TextBox, 1440, 960, 2415, 285, "", "", -1, Locked, 0, "Frame1"},
+    {"txtRiddle3", ControlKind::Label, 1440, 960, 2415, 285, "", "", -1, None, 0, "Frame1"},
     {"lblAnswer", ControlKind::Label, 120, 1320, 1215, 285, "", "", -1, Hidden, 0, "Frame1"},
-    {"txtAnswer", ControlKind::TextBox, 1440, 1320, 2415, 285, "", "", -1, Locked, 0, "Frame1"},
+    {"txtAnswer", ControlKind::Label, 1440, 1320, 2415, 285, "", "", -1, None, 0, "Frame1"},
     {"lblAuthor", ControlKind::Label, 120, 1680, 1215, 285, "", "", -1, Hidden, 0, "Frame1"},
-    {"txtAuthor", ControlKind::TextBox, 1440, 1680, 2415, 285, "", "", -1, Locked, 0, "Frame1"},
-    {"txtRiddle4", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle5", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle6", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
+    {"txtAuthor", ControlKind::Label, 1440, 1680, 2415, 285, "", "", -1, None, 0, "Frame1"},
+    {"txtRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
+    {"txtRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
+    {"txtRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"lblRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"lblRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
     {"lblRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
@@ -102,16 +104,16 @@ ImportScreen::ImportScreen()
     txtMemo = Control<MemoBox>(QStringLiteral("txtMemo"));
     cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
     cmdBustRiddle = Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
-    txtClip = Control<TextBox>(QStringLiteral("txtClip"));
+    txtClip = Control<BoundLabel>(QStringLiteral("txtClip"));
     lblClip = Control<BoundLabel>(QStringLiteral("lblClip"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    txtRiddle = Control<BoundLabel>(QStringLiteral("txtRiddle"));
     lblRiddle = Control<BoundLabel>(QStringLiteral("lblRiddle"));
     for (int i = 0; i < 6; ++i) {
-        txtRiddleParts[i] = Control<TextBox>(QStringLiteral("txtRiddle%1").arg(i + 1));
+        txtRiddleParts[i] = Control<BoundLabel>(QStringLiteral("txtRiddle%1").arg(i + 1));
         lblRiddleParts[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
     }
-    txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
-    txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor"));
+    txtAnswer = Control<BoundLabel>(QStringLiteral("txtAnswer"));
+    txtAuthor = Control<BoundLabel>(QStringLiteral("txtAuthor"));
     lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
@@ -255,13 +257,13 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
     // that the last import's record is never imported twice by mistake.
     if (scan.records.isEmpty()) {
         lblClip->SetCaption(QString());
-        txtClip->SetText(lblClip->Caption());
+        txtClip->SetCaption(lblClip->Caption());
         if (const DataStatus failed = DataImport1.UpdateRecord(); !failed.ok())
             return failed;
     }
     for (const QString &record : scan.records) {
         lblClip->SetCaption(record);
-        txtClip->SetText(lblClip->Caption());
+        txtClip->SetCaption(lblClip->Caption());
         if (const DataStatus failed = staged.AddNew(); !failed.ok())
             return failed;
     }
@@ -313,7 +315,7 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
         RiddleParts parts;
         if (!split.body.isEmpty()) {
             lblRiddle->SetCaption(split.body);
-            txtRiddle->SetText(lblRiddle->Caption());
+            txtRiddle->SetCaption(lblRiddle->Caption());
             if (const DataStatus failed = DataImport2.UpdateRecord(); !failed.ok())
                 return failed;
             parts = SplitRiddleBody(riddlebody.Value());
@@ -341,12 +343,12 @@ DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QStri
 {
     for (int i = 0; i < 6; ++i) {
         lblRiddleParts[i]->SetCaption(parts[i]);
-        txtRiddleParts[i]->SetText(lblRiddleParts[i]->Caption());
+        txtRiddleParts[i]->SetCaption(lblRiddleParts[i]->Caption());
     }
     lblAnswer->SetCaption(answer);
-    txtAnswer->SetText(lblAnswer->Caption());
+    txtAnswer->SetCaption(lblAnswer->Caption());
     lblAuthor->SetCaption(author);
-    txtAuthor->SetText(lblAuthor->Caption());
+    txtAuthor->SetCaption(lblAuthor->Caption());
     return DataFinal1.Recordset().AddNew();
 }
 

@@ -10,7 +10,6 @@ class BoundLabel;
 class Database;
 class MemoBox;
 class PictureButton;
-class TextBox;
 
 // The import screen: exchange text typed or pasted into the memo becomes
 // riddles in two steps. Process Imports saves the memo and stages each of
@@ -45,14 +44,14 @@ private:
     MemoBox *txtMemo;
     PictureButton *cmdBustClipboard;
     PictureButton *cmdBustRiddle;
-    TextBox *txtClip;
+    BoundLabel *txtClip;
     BoundLabel *lblClip;
-    MemoBox *txtRiddle;
+    BoundLabel *txtRiddle;
     BoundLabel *lblRiddle;
-    TextBox *txtRiddleParts[6];
+    BoundLabel *txtRiddleParts[6];
     BoundLabel *lblRiddleParts[6];
-    TextBox *txtAnswer;
-    TextBox *txtAuthor;
+    BoundLabel *txtAnswer;
+    BoundLabel *txtAuthor;
     BoundLabel *lblAnswer;
     BoundLabel *lblAuthor;
     BoundLabel *lblCount;
