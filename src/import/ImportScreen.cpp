@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
+#include <QTextCursor>
+
 namespace {
 using namespace ControlStyle;
 
@@ -212,6 +214,9 @@ void ImportScreen::ProcessImports()
         // Undo brings the text back, and the memo row keeps it as saved.
         txtMemo->ReplaceTextUndoably(OverLengthWarning(overLong));
         DataImport4.Recordset().DropPending();
+        // The memo does not wrap: from its end the warning would show only
+        // its last words.
+        txtMemo->moveCursor(QTextCursor::Start);
     }
     cmdBustRiddle->setEnabled(true);
     cmdBustClipboard->setEnabled(false);

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -386,6 +387,9 @@ void TestImport::overLongRecordsAreWarnedOfUndoably()
     QCOMPARE(screens.messages.texts, QStringList());
     if (!warned)
         return;
+    // The warning is read from its first word, though the memo does not wrap.
+    QCOMPARE(import.memo->textCursor().position(), 0);
+    QCOMPARE(import.memo->horizontalScrollBar()->value(), 0);
     QTest::keyClick(import.memo->viewport(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(import.memo->Text(), text);
     QCOMPARE(MemoRow(db), text);
