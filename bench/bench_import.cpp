@@ -12,7 +12,8 @@
 //     the memo, each of the two steps, each with the repaint that follows;
 //     under a second. The paste is measured twice: the text as an export
 //     writes it, all on one line, and with each record on a line of its own,
-//     as a text editor may have left it.
+//     as a text editor may have left it; Process Imports also once more on
+//     the same file, when it first clears the 10,000 rows staged before.
 // It always exits 0: it reports, it decides nothing.
 
 #include "BenchClock.h"
@@ -192,23 +193,36 @@ ImportRun ImportOnce(const QString &path, const QString &text)
     return run;
 }
 
-// Only the paste, and the repaint that shows it.
-double PasteOnlyMs(const QString &path, const QString &text)
+// The same file once more, as a user who imports again: the text with a
+// record a line, and a Process Imports that first clears the 10,000 rows
+// the last import staged.
+struct SecondRun
+{
+    double pasteMs = 0;
+    double importsMs = 0;
+};
+
+SecondRun ImportAgain(const QString &path, const QString &text)
 {
     SetDatabasePathForTesting(path);
+    SecondRun run;
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
     Repaint();
     auto *memo = screen->Control<MemoBox>(QStringLiteral("txtMemo"));
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
     memo->selectAll();
     memo->insertPlainText(text);
     Repaint();
-    const double ms = Milliseconds(Clock::now() - start);
+    run.pasteMs = Milliseconds(Clock::now() - start);
+    start = Clock::now();
+    screen->Control<PictureButton>(QStringLiteral("cmdBustClipboard"))->click();
+    Repaint();
+    run.importsMs = Milliseconds(Clock::now() - start);
     Forms::ReleaseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Repaint();
-    return ms;
+    return run;
 }
 
 double Median(std::vector<double> values)
@@ -238,7 +252,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
-    std::vector<double> bare, steps, paste, pasteLines, imports, riddles;
+    std::vector<double> bare, steps, paste, pasteLines, imports, importsAgain, riddles;
     for (int run = 0; run < Runs; ++run) {
         if (!FreshCopy(path)) {
             std::printf("cannot copy the delivered database\n");
@@ -254,8 +268,9 @@ int main(int argc, char **argv)
         paste.push_back(imported.pasteMs);
         imports.push_back(imported.importsMs);
         riddles.push_back(imported.riddlesMs);
-        FreshCopy(path);
-        pasteLines.push_back(PasteOnlyMs(path, made.lines));
+        const SecondRun again = ImportAgain(path, made.lines);
+        pasteLines.push_back(again.pasteMs);
+        importsAgain.push_back(again.importsMs);
     }
     for (const QString &text : messages.texts)
         std::printf("message: %s\n", qPrintable(text));
@@ -268,6 +283,7 @@ int main(int argc, char **argv)
     const double worst = std::max({*std::max_element(paste.begin(), paste.end()),
                                    *std::max_element(pasteLines.begin(), pasteLines.end()),
                                    *std::max_element(imports.begin(), imports.end()),
+                                   *std::max_element(importsAgain.begin(), importsAgain.end()),
                                    *std::max_element(riddles.begin(), riddles.end())});
     std::printf("screen frozen by the paste, all on one line: median %.1f ms (target < %.0f ms) %s\n", Median(paste),
                 FreezeTargetMs, Verdict(Median(paste) < FreezeTargetMs));
@@ -275,6 +291,8 @@ int main(int argc, char **argv)
                 Median(pasteLines), FreezeTargetMs, Verdict(Median(pasteLines) < FreezeTargetMs));
     std::printf("screen frozen by Process Imports: median %.1f ms (target < %.0f ms) %s\n", Median(imports),
                 FreezeTargetMs, Verdict(Median(imports) < FreezeTargetMs));
+    std::printf("screen frozen by Process Imports over 10,000 staged rows: median %.1f ms (target < %.0f ms) %s\n",
+                Median(importsAgain), FreezeTargetMs, Verdict(Median(importsAgain) < FreezeTargetMs));
     std::printf("screen frozen by Process Riddles: median %.1f ms (target < %.0f ms) %s\n", Median(riddles),
                 FreezeTargetMs, Verdict(Median(riddles) < FreezeTargetMs));
     std::printf("longest freeze of any run: %.1f ms (target < %.0f ms) %s\n", worst, FreezeTargetMs,

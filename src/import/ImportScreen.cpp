@@ -309,13 +309,13 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
     const std::unique_ptr<RecordSet> scratch = db->OpenRecordset(RecordSources::ImportScratch, &opened);
     if (!opened.ok())
         return opened;
-    const Field import = staged->Fields(QStringLiteral("import"));
     const Field riddlebody = scratch->Fields(QStringLiteral("riddlebody"));
     const qint64 reccount = staged->RecordCount();
     lblCount->SetCaption(QString::number(reccount));
 
     for (qint64 clipbust = 0; clipbust < reccount && !staged->Eof(); ++clipbust) {
-        const RecordSplit split = SplitExchangeRecord(import.Value());
+        // The move read the row; nothing changes it during the step.
+        const RecordSplit split = SplitExchangeRecord(staged->CurrentValue(QStringLiteral("import")));
         // The body passes through the scratch row and is cut as stored there.
         RiddleParts parts;
         if (!split.body.isEmpty()) {
