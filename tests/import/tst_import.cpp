@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -707,19 +708,12 @@ void TestImport::lockedFileIsReportedAndNothingChanges()
     import.Paste(Terminated({Record("a", "Sky")}));
 
     // Another program writing to the file the whole time the step waits.
-    QProcess holder;
-    holder.start(QStringLiteral("sqlite3"), {db.path()});
-    if (!holder.waitForStarted())
-        QSKIP("the sqlite3 program is not installed");
-    holder.write("BEGIN IMMEDIATE; UPDATE crypticdbimported2 SET riddlebody = 'held';\n");
-    holder.write("SELECT 'locked';\n");
-    QVERIFY(holder.waitForReadyRead(5000));
-    QCOMPARE(holder.readAll().trimmed(), QByteArray("locked"));
-
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     import.ProcessImports();
-    holder.write("ROLLBACK;\n.quit\n");
-    holder.closeWriteChannel();
-    QVERIFY(holder.waitForFinished(5000));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 
     QCOMPARE(screens.messages.texts,
              QStringList{"Process Imports was not done: database is locked. Nothing was changed in " + db.path() + "."});
