@@ -189,11 +189,6 @@ void EditScreen::OnUnload()
     SetDefaultPointer();
 }
 
-void EditScreen::OnCloseBox()
-{
-    Forms::Unload(Name());
-}
-
 void EditScreen::FillEditBoxes()
 {
     for (int i = 0; i < 6; ++i)

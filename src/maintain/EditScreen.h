@@ -33,8 +33,6 @@ protected:
     void OnLoad() override;
     void OnActivate() override;
     void OnUnload() override;
-    // The frame's close box unloads the screen without the main menu.
-    void OnCloseBox() override;
 
 private:
     void FillEditBoxes();
