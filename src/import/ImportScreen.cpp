@@ -1,6 +1,7 @@
 #include "import/ImportScreen.h"
 
 #include "data/Database.h"
+#include "data/RecordCursor.h"
 #include "data/DatabasePath.h"
 #include "data/RecordSources.h"
 #include "data/RiddleRecord.h"
@@ -19,39 +20,67 @@ const QString Placeholder = QStringLiteral("Paste riddles to be imported here...
 const QString ProcessImportsStep = QStringLiteral("Process Imports");
 const QString ProcessRiddlesStep = QStringLiteral("Process Riddles");
 
-const ControlSpec Controls[] = {
-    {"txtMemo", ControlKind::MemoBox, 360, 600, 3975, 2595, "", "", 0, ScrollBoth},
-    {"cmdBustClipboard", ControlKind::PictureButton, 360, 3360, 975, 495, "Process Imports", "", 1, DisabledPicture},
-    {"cmdBustRiddle", ControlKind::PictureButton, 1440, 3360, 975, 495, "Process Riddles", "", 2, DisabledPicture},
-    {"cmdHelp", ControlKind::PictureButton, 2520, 3360, 855, 495, "Help", "", 3},
-    {"cmdClose", ControlKind::PictureButton, 3480, 3360, 855, 495, "Close", "", 4},
+const ControlSpec ControlTable[] = {
+    {.name = "txtMemo", .kind = ControlKind::MemoBox, .place = {360, 600, 3975, 2595}, .tab = 0, .style = ScrollBoth},
+    {.name = "cmdBustClipboard", .kind = ControlKind::PictureButton, .place = {360, 3360, 975, 495},
+     .text = "Process Imports", .tab = 1, .style = DisabledPicture},
+    {.name = "cmdBustRiddle", .kind = ControlKind::PictureButton, .place = {1440, 3360, 975, 495},
+     .text = "Process Riddles", .tab = 2, .style = DisabledPicture},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {2520, 3360, 855, 495}, .text = "Help", .tab = 3},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {3480, 3360, 855, 495}, .text = "Close",
+     .tab = 4},
     // The values on their way between the steps and the cursors. The frame
     // lies right of the window's inside area, so nothing in it is seen.
     // Where the steps' values pass bound boxes, labels stand in for them:
     // nobody types there, and a text box lays its text out at every change,
     // which costs seconds over ten thousand records.
-    {"txtClip", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblClip", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"Frame1", ControlKind::Frame, 5880, 600, 3975, 2595, "Riddle Busting Fields"},
-    {"lblRiddle1", ControlKind::Label, 120, 240, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle1", ControlKind::Label, 1440, 240, 2415, 285, "", "", -1, None, 0, "Frame1"},
-    {"lblRiddle2", ControlKind::Label, 120, 600, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle2", ControlKind::Label, 1440, 600, 2415, 285, "", "", -1, None, 0, "Frame1"},
-    {"lblRiddle3", ControlKind::Label, 120, 960, 1215, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle3", ControlKind::Label, 1440, 960, 2415, 285, "", "", -1, None, 0, "Frame1"},
-    {"lblAnswer", ControlKind::Label, 120, 1320, 1215, 285, "", "", -1, Hidden, 0, "Frame1"},
-    {"txtAnswer", ControlKind::Label, 1440, 1320, 2415, 285, "", "", -1, None, 0, "Frame1"},
-    {"lblAuthor", ControlKind::Label, 120, 1680, 1215, 285, "", "", -1, Hidden, 0, "Frame1"},
-    {"txtAuthor", ControlKind::Label, 1440, 1680, 2415, 285, "", "", -1, None, 0, "Frame1"},
-    {"txtRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblCount", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
+    {.name = "txtClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields"},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {120, 240, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle1", .kind = ControlKind::Label, .place = {1440, 240, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {120, 600, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle2", .kind = ControlKind::Label, .place = {1440, 600, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {120, 960, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle3", .kind = ControlKind::Label, .place = {1440, 960, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {120, 1320, 1215, 285}, .style = Hidden,
+     .parent = "Frame1"},
+    {.name = "txtAnswer", .kind = ControlKind::Label, .place = {1440, 1320, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {120, 1680, 1215, 285}, .style = Hidden,
+     .parent = "Frame1"},
+    {.name = "txtAuthor", .kind = ControlKind::Label, .place = {1440, 1680, 2415, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblCount", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+};
+
+// In the order in which the load names their file.
+const CursorSpec CursorTable[] = {
+    {.name = "DataFinal1", .recordSource = "crypticdb"},
+    {.name = "DataImport1", .recordSource = "crypticdbimported"},
+    {.name = "DataImport2", .recordSource = "crypticdbimported2"},
+    {.name = "DataImport4", .recordSource = "crypticdbclipboard"},
+};
+
+const BindingSpec BindingTable[] = {
+    {.control = "txtMemo", .cursor = "DataImport4", .field = "clipboard"},
+    {.control = "txtClip", .cursor = "DataImport1", .field = "import"},
+    {.control = "txtRiddle", .cursor = "DataImport2", .field = "riddlebody"},
+    {.control = "lblRiddle", .cursor = "DataImport2", .field = "riddlebody"},
+    {.control = "txtRiddle1", .cursor = "DataFinal1", .field = "Riddle"},
+    {.control = "txtRiddle2", .cursor = "DataFinal1", .field = "Riddle2"},
+    {.control = "txtRiddle3", .cursor = "DataFinal1", .field = "Riddle3"},
+    {.control = "txtRiddle4", .cursor = "DataFinal1", .field = "Riddle4"},
+    {.control = "txtRiddle5", .cursor = "DataFinal1", .field = "Riddle5"},
+    {.control = "txtRiddle6", .cursor = "DataFinal1", .field = "Riddle6"},
+    {.control = "txtAnswer", .cursor = "DataFinal1", .field = "Answer"},
+    {.control = "txtAuthor", .cursor = "DataFinal1", .field = "Author"},
 };
 
 QString WithoutFullStop(QString text)
@@ -97,11 +126,11 @@ ImportScreen::ImportScreen()
     Background background;
     background.words = {{QStringLiteral("Formatted Text"), 360, 240}};
     SetBackground(background);
-    CreateControls(Controls);
-    AddCursor(DataFinal1);
-    AddCursor(DataImport1);
-    AddCursor(DataImport2);
-    AddCursor(DataImport4);
+    Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
+    DataFinal1 = &Cursor(QStringLiteral("DataFinal1"));
+    DataImport1 = &Cursor(QStringLiteral("DataImport1"));
+    DataImport2 = &Cursor(QStringLiteral("DataImport2"));
+    DataImport4 = &Cursor(QStringLiteral("DataImport4"));
 
     txtMemo = Control<MemoBox>(QStringLiteral("txtMemo"));
     cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
@@ -120,31 +149,9 @@ ImportScreen::ImportScreen()
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
 
-    DataFinal1.SetRecordSource(RecordSources::Riddles);
-    DataImport1.SetRecordSource(RecordSources::ImportStaged);
-    DataImport2.SetRecordSource(RecordSources::ImportScratch);
-    DataImport4.SetRecordSource(RecordSources::ImportClipboard);
-
-    txtMemo->SetDataSource(&DataImport4);
-    txtMemo->SetDataField(QStringLiteral("clipboard"));
-    txtClip->SetDataSource(&DataImport1);
-    txtClip->SetDataField(QStringLiteral("import"));
-    txtRiddle->SetDataSource(&DataImport2);
-    txtRiddle->SetDataField(QStringLiteral("riddlebody"));
-    lblRiddle->SetDataSource(&DataImport2);
-    lblRiddle->SetDataField(QStringLiteral("riddlebody"));
-    for (int i = 0; i < 6; ++i) {
-        txtRiddleParts[i]->SetDataSource(&DataFinal1);
-        txtRiddleParts[i]->SetDataField(RiddlePartFields[i]);
-    }
-    txtAnswer->SetDataSource(&DataFinal1);
-    txtAnswer->SetDataField(QStringLiteral("Answer"));
-    txtAuthor->SetDataSource(&DataFinal1);
-    txtAuthor->SetDataField(QStringLiteral("Author"));
-
-    DataImport1.SetErrorHandler(&ReportDataError);
-    DataImport1.SetRepositionHandler([this] { ShowRecordPosition(DataImport1, QStringLiteral("Record: ")); });
-    DataImport1.SetValidateHandler(&ValidateConvention);
+    DataImport1->SetErrorHandler(&ReportDataError);
+    DataImport1->SetRepositionHandler([this] { ShowRecordPosition(*DataImport1, QStringLiteral("Record: ")); });
+    DataImport1->SetValidateHandler(&ValidateConvention);
 
     connect(cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
     connect(cmdBustRiddle, &PictureButton::Click, this, &ImportScreen::ProcessRiddles);
@@ -157,17 +164,15 @@ void ImportScreen::OnLoad()
 {
     // A fresh screen: the pass-through labels are empty from their table.
     // The memo shows the memo row once the cursors have opened.
-    DataFinal1.SetDatabaseName(DatabasePath());
-    DataImport1.SetDatabaseName(DatabasePath());
-    DataImport2.SetDatabaseName(DatabasePath());
-    DataImport4.SetDatabaseName(DatabasePath());
+    for (RecordCursor *cursor : Cursors())
+        cursor->SetDatabaseName(DatabasePath());
     cmdBustRiddle->setEnabled(false);
 }
 
 bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()> &writes)
 {
     DataStatus status;
-    const std::shared_ptr<Database> db = DataImport1.CursorDatabase(&status);
+    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&status);
     if (!db) {
         MsgBox(StepNotDone(step, status.description(), DatabasePath()));
         return false;
@@ -183,9 +188,9 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
             // The cursors held rows the rollback took away again: they read
             // the file afresh, so they show what it holds. The memo keeps
             // the user's text, to be saved by the next Process Imports.
-            DataImport1.Refresh();
-            DataImport2.Refresh();
-            DataFinal1.Refresh();
+            DataImport1->Refresh();
+            DataImport2->Refresh();
+            DataFinal1->Refresh();
             status = why;
         }
     }
@@ -200,7 +205,7 @@ void ImportScreen::ProcessImports()
 {
     // Nothing is deleted unless the memo can be saved and a staging row
     // survives to take the first record.
-    for (RecordCursor *cursor : {&DataImport4, &DataImport1}) {
+    for (RecordCursor *cursor : {DataImport4, DataImport1}) {
         if (const QString why = RowUnavailable(*cursor); !why.isEmpty()) {
             MsgBox(StepNotDone(ProcessImportsStep, why, DatabasePath()));
             return;
@@ -213,7 +218,7 @@ void ImportScreen::ProcessImports()
         // The warning takes the text's place only in the memo's display:
         // Undo brings the text back, and the memo row keeps it as saved.
         txtMemo->ReplaceTextUndoably(OverLengthWarning(overLong));
-        DataImport4.Recordset().DropPending();
+        DataImport4->Recordset().DropPending();
         // The memo does not wrap: from its end the warning would show only
         // its last words.
         txtMemo->moveCursor(QTextCursor::Start);
@@ -225,7 +230,7 @@ void ImportScreen::ProcessImports()
 DataStatus ImportScreen::StageMemo(qsizetype &overLong)
 {
     // Clear the old staged records; the last one survives.
-    RecordSet &staged = DataImport1.Recordset();
+    RecordSet &staged = DataImport1->Recordset();
     if (const DataStatus failed = staged.MoveLast(); !failed.ok())
         return failed;
     if (const DataStatus failed = staged.MoveFirst(); !failed.ok())
@@ -242,14 +247,14 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
     // file holds. Setting the text again makes it pending even where the
     // cursor believes the row holds it already.
     DataStatus opened;
-    const std::shared_ptr<Database> db = DataImport4.CursorDatabase(&opened);
+    const std::shared_ptr<Database> db = DataImport4->CursorDatabase(&opened);
     if (!db)
         return opened;
     const std::unique_ptr<RecordSet> memoRow = db->OpenRecordset(RecordSources::ImportClipboard, &opened);
     if (!opened.ok())
         return opened;
     const Field clipboard = memoRow->Fields(QStringLiteral("Clipboard"));
-    RecordSet &memo = DataImport4.Recordset();
+    RecordSet &memo = DataImport4->Recordset();
     if (const DataStatus failed = memo.Edit(); !failed.ok())
         return failed;
     txtMemo->SetText(txtMemo->Text());
@@ -263,7 +268,7 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
     if (scan.records.isEmpty()) {
         lblClip->SetCaption(QString());
         txtClip->SetCaption(lblClip->Caption());
-        if (const DataStatus failed = DataImport1.UpdateRecord(); !failed.ok())
+        if (const DataStatus failed = DataImport1->UpdateRecord(); !failed.ok())
             return failed;
     }
     for (const QString &record : scan.records) {
@@ -278,7 +283,7 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
 
 void ImportScreen::ProcessRiddles()
 {
-    if (const QString why = RowUnavailable(DataImport2); !why.isEmpty()) {
+    if (const QString why = RowUnavailable(*DataImport2); !why.isEmpty()) {
         MsgBox(StepNotDone(ProcessRiddlesStep, why, DatabasePath()));
         return;
     }
@@ -291,7 +296,7 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
 {
     // The pending riddle. An empty riddle table has no last riddle to move
     // to; the new row needs none.
-    RecordSet &riddles = DataFinal1.Recordset();
+    RecordSet &riddles = DataFinal1->Recordset();
     if (riddles.RecordCount() > 0) {
         if (const DataStatus failed = riddles.MoveLast(); !failed.ok())
             return failed;
@@ -300,7 +305,7 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
         return failed;
 
     DataStatus opened;
-    const std::shared_ptr<Database> db = DataImport1.CursorDatabase(&opened);
+    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&opened);
     if (!db)
         return opened;
     const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
@@ -321,7 +326,7 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
         if (!split.body.isEmpty()) {
             lblRiddle->SetCaption(split.body);
             txtRiddle->SetCaption(lblRiddle->Caption());
-            if (const DataStatus failed = DataImport2.UpdateRecord(); !failed.ok())
+            if (const DataStatus failed = DataImport2->UpdateRecord(); !failed.ok())
                 return failed;
             parts = SplitRiddleBody(riddlebody.Value());
         }
@@ -354,7 +359,7 @@ DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QStri
     txtAnswer->SetCaption(lblAnswer->Caption());
     lblAuthor->SetCaption(author);
     txtAuthor->SetCaption(lblAuthor->Caption());
-    return DataFinal1.Recordset().AddNew();
+    return DataFinal1->Recordset().AddNew();
 }
 
 void ImportScreen::CloseScreen()

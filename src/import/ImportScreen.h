@@ -1,15 +1,15 @@
 #pragma once
 
-#include "data/RecordCursor.h"
+#include "data/DataStatus.h"
 #include "data/RiddleRecord.h"
 #include "platform/Form.h"
 
 #include <functional>
 
 class BoundLabel;
-class Database;
 class MemoBox;
 class PictureButton;
+class RecordCursor;
 
 // The import screen: exchange text typed or pasted into the memo becomes
 // riddles in two steps. Process Imports saves the memo and stages each of
@@ -36,10 +36,12 @@ private:
     bool RunStep(const QString &step, const std::function<DataStatus()> &writes);
     void CloseScreen();
 
-    RecordCursor DataFinal1{QStringLiteral("DataFinal1")};
-    RecordCursor DataImport1{QStringLiteral("DataImport1")};
-    RecordCursor DataImport2{QStringLiteral("DataImport2")};
-    RecordCursor DataImport4{QStringLiteral("DataImport4")};
+    // The cursors of the screen's table: the riddle table, the staged
+    // records, the scratch row and the memo row.
+    RecordCursor *DataFinal1;
+    RecordCursor *DataImport1;
+    RecordCursor *DataImport2;
+    RecordCursor *DataImport4;
 
     MemoBox *txtMemo;
     PictureButton *cmdBustClipboard;
