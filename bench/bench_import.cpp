@@ -21,6 +21,7 @@
 #include "data/DatabasePath.h"
 #include "data/RiddleRecord.h"
 #include "data/TextCompare.h"
+#include "import/ExchangeRecords.h"
 #include "import/ImportScreens.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
@@ -46,9 +47,10 @@ constexpr double FreezeTargetMs = 1000;
 
 struct Generated
 {
-    QString text;                   // the exchange text as pasted
-    QString lines;                  // the same records, one per line
+    QString text;                      // the exchange text as pasted
+    QString lines;                     // the same records, one per line
     std::vector<RiddleRecord> riddles; // what the import must store
+    int warned = 0;                    // records over the 1541 characters that earn the warning
 };
 
 // The shared word list has Ä and Æ, which are the exchange text's own
@@ -71,12 +73,11 @@ Generated Generate()
         riddle.parts = SplitRiddleBody(body);
         riddle.answer = Exportable(Phrase(random, int(random.Between(1, 3))));
         riddle.author = Exportable(Phrase(random, 2));
-        made.text += body + ExchangeFieldSeparator + QStringLiteral("Answer:   ") + riddle.answer
-                     + ExchangeFieldSeparator + QStringLiteral("Author:   ") + riddle.author
-                     + ExchangeRecordTerminator;
-        made.lines += (i ? QStringLiteral("\n") : QString()) + body + ExchangeFieldSeparator
-                      + QStringLiteral("Answer:   ") + riddle.answer + ExchangeFieldSeparator
-                      + QStringLiteral("Author:   ") + riddle.author + ExchangeRecordTerminator;
+        const QString record = body + ExchangeFieldSeparator + QStringLiteral("Answer:   ") + riddle.answer
+                               + ExchangeFieldSeparator + QStringLiteral("Author:   ") + riddle.author;
+        made.text += record + ExchangeRecordTerminator;
+        made.lines += (i ? QStringLiteral("\n") : QString()) + record + ExchangeRecordTerminator;
+        made.warned += CharacterCount(record) > StagedRecordLimit;
         made.riddles.push_back(riddle);
     }
     return made;
@@ -147,13 +148,21 @@ void Repaint()
     QCoreApplication::processEvents();
 }
 
+// As the user leaves it: Close puts the placeholder back into the memo row.
+void CloseScreen(Form *screen)
+{
+    screen->Control<PictureButton>(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Repaint();
+}
+
 struct ImportRun
 {
     double pasteMs = 0;   // the paste and its repaint
     double importsMs = 0; // Process Imports and its repaint
     double riddlesMs = 0; // Process Riddles and its repaint
     double stepsMs = 0;   // the two steps alone
-    bool warned = false;
+    QString memoAfter; // what the memo shows once Process Imports is done
     qint64 stored = 0;
 };
 
@@ -177,7 +186,7 @@ ImportRun ImportOnce(const QString &path, const QString &text)
     const double importsAlone = Milliseconds(Clock::now() - start);
     Repaint();
     run.importsMs = Milliseconds(Clock::now() - start);
-    run.warned = memo->Text().startsWith(QStringLiteral("You have "));
+    run.memoAfter = memo->Text();
 
     start = Clock::now();
     screen->Control<PictureButton>(QStringLiteral("cmdBustRiddle"))->click();
@@ -186,9 +195,7 @@ ImportRun ImportOnce(const QString &path, const QString &text)
     run.riddlesMs = Milliseconds(Clock::now() - start);
     run.stepsMs = importsAlone + riddlesAlone;
 
-    Forms::ReleaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Repaint();
+    CloseScreen(screen);
     run.stored = StoredRiddles(path);
     return run;
 }
@@ -219,9 +226,7 @@ SecondRun ImportAgain(const QString &path, const QString &text)
     screen->Control<PictureButton>(QStringLiteral("cmdBustClipboard"))->click();
     Repaint();
     run.importsMs = Milliseconds(Clock::now() - start);
-    Forms::ReleaseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Repaint();
+    CloseScreen(screen);
     return run;
 }
 
@@ -247,8 +252,9 @@ int main(int argc, char **argv)
     RegisterImportScreens();
 
     const Generated made = Generate();
-    std::printf("%d exchange records, %d of them over-long, %lld characters\n", Records, OverLong,
-                static_cast<long long>(CharacterCount(made.text)));
+    std::printf("%d exchange records, %lld characters; %d bodies over 1530 characters, %d records over the 1541 "
+                "that are warned of\n",
+                Records, static_cast<long long>(CharacterCount(made.text)), OverLong, made.warned);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
@@ -261,9 +267,10 @@ int main(int argc, char **argv)
         bare.push_back(BareInsertMs(path, made.riddles));
         FreshCopy(path);
         const ImportRun imported = ImportOnce(path, made.text);
-        if (imported.stored != Records || !imported.warned)
+        const bool warned = imported.memoAfter == OverLengthWarning(made.warned);
+        if (imported.stored != Records || !warned)
             std::printf("the import went wrong: %lld riddles stored, warning %s\n",
-                        static_cast<long long>(imported.stored), imported.warned ? "shown" : "missing");
+                        static_cast<long long>(imported.stored), warned ? "right" : "wrong");
         steps.push_back(imported.stepsMs);
         paste.push_back(imported.pasteMs);
         imports.push_back(imported.importsMs);

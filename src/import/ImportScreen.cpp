@@ -311,24 +311,21 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
     const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
     if (!opened.ok())
         return opened;
-    const std::unique_ptr<RecordSet> scratch = db->OpenRecordset(RecordSources::ImportScratch, &opened);
-    if (!opened.ok())
-        return opened;
-    const Field riddlebody = scratch->Fields(QStringLiteral("riddlebody"));
     const qint64 reccount = staged->RecordCount();
     lblCount->SetCaption(QString::number(reccount));
 
     for (qint64 clipbust = 0; clipbust < reccount && !staged->Eof(); ++clipbust) {
         // The move read the row; nothing changes it during the step.
         const RecordSplit split = SplitExchangeRecord(staged->CurrentValue(QStringLiteral("import")));
-        // The body passes through the scratch row and is cut as stored there.
+        // The body passes through the scratch row and is cut as stored
+        // there: the cursor reads its row again once it has written it.
         RiddleParts parts;
         if (!split.body.isEmpty()) {
             lblRiddle->SetCaption(split.body);
             txtRiddle->SetCaption(lblRiddle->Caption());
             if (const DataStatus failed = DataImport2->UpdateRecord(); !failed.ok())
                 return failed;
-            parts = SplitRiddleBody(riddlebody.Value());
+            parts = SplitRiddleBody(DataImport2->Recordset().CurrentValue(QStringLiteral("riddlebody")));
         }
         switch (JudgeRecord(split)) {
         case RecordVerdict::NoAnswer:
