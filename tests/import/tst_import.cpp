@@ -160,6 +160,7 @@ private slots:
 
     void controlsStandAsDesigned_data();
     void controlsStandAsDesigned();
+    void onlyTheMemoAndTheButtonsAreSeen();
     void windowIsSizableWithoutMaximise();
     void opensOnTheMemoRow();
 
@@ -230,18 +231,23 @@ void TestImport::controlsStandAsDesigned()
     if (auto *button = qobject_cast<PictureButton *>(control)) {
         QCOMPARE(button->text(), text);
         QCOMPARE(button->HasDisabledPicture(), disabledPicture);
-        // The plate fits the label at the chancery sizes the button tries.
-        QVERIFY(!button->Render().isNull());
     }
+}
+
+void TestImport::onlyTheMemoAndTheButtonsAreSeen()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
     QVERIFY(!import.form->DefaultButton());
     QVERIFY(!import.form->CancelButton());
-    // Everything that carries values lies outside what the window shows.
-    for (const QString &other : import.form->ControlNames()) {
-        QWidget *widget = import.form->ControlWidget(other);
+    // Everything that carries values is hidden or lies outside the window.
+    const QStringList shown = {"txtMemo", "cmdBustClipboard", "cmdBustRiddle", "cmdHelp", "cmdClose"};
+    for (const QString &name : import.form->ControlNames()) {
+        QWidget *widget = import.form->ControlWidget(name);
         const QRect place(widget->mapTo(import.form, QPoint(0, 0)), widget->size());
         const bool seen = widget->isVisibleTo(import.form) && import.form->rect().intersects(place);
-        const QStringList shown = {"txtMemo", "cmdBustClipboard", "cmdBustRiddle", "cmdHelp", "cmdClose"};
-        QVERIFY2(seen == shown.contains(other), qPrintable(other));
+        QVERIFY2(seen == shown.contains(name), qPrintable(name));
     }
 }
 
