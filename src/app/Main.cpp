@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/HelpScreen.h"
 #include "app/MainMenuScreen.h"
 #include "app/SplashScreen.h"
 #include "data/Database.h"
@@ -25,6 +26,7 @@ void RegisterAppScreens()
 {
     Forms::Register(ScreenName::Splash, [] { return new SplashScreen; });
     Forms::Register(ScreenName::MainMenu, [] { return new MainMenuScreen; });
+    Forms::Register(ScreenName::Help, [] { return new HelpScreen; });
 }
 
 namespace {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/RecordCursor.h"
+#include "platform/Form.h"
+
+class BoundLabel;
+class ComboBox;
+class MemoBox;
+
+// The help screen: the general help text of the database's Help record, and
+// the text of each topic the user picks. Nothing typed into its text box is
+// kept; OK is the only way out.
+class HelpScreen : public Form
+{
+    Q_OBJECT
+public:
+    HelpScreen();
+
+protected:
+    void OnLoad() override;
+
+private:
+    void TopicChosen();
+
+    RecordCursor Data1{QStringLiteral("Data1")};
+    ComboBox *Combo1 = nullptr;
+    MemoBox *Text1 = nullptr;
+};
