@@ -3,7 +3,6 @@
 #include "data/DatabasePath.h"
 #include "data/RecordSources.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
 #include <QLineEdit>
@@ -77,8 +76,8 @@ HelpScreen::HelpScreen()
 
     // Qt's combo takes typed text that matches an entry for a choice when
     // the edit field loses the focus; here only a choice from the list
-    // shows a topic, so that path is cut.
-    QObject::disconnect(Combo1->lineEdit(), SIGNAL(editingFinished()), Combo1, SLOT(_q_editingFinished()));
+    // shows a topic, so the combo no longer hears the field finish.
+    QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
     connect(Combo1, &ComboBox::Click, this, &HelpScreen::TopicChosen);
     connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
             [] { Forms::Unload(ScreenName::Help); });
@@ -87,8 +86,9 @@ HelpScreen::HelpScreen()
 void HelpScreen::OnLoad()
 {
     Data1.SetDatabaseName(DatabasePath());
-    if (const DataStatus opened = Data1.Refresh(); !opened.ok())
-        MsgBox(opened.description());
+    // A record that cannot be read leaves the texts empty; the run time
+    // reports the cursor that failed to open when the load has ended.
+    Data1.Refresh();
     Text1->SetText(Control<BoundLabel>(QStringLiteral("lblGeneral"))->Caption());
 }
 
