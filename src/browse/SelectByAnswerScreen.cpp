@@ -1,48 +1,105 @@
 #include "browse/SelectByAnswerScreen.h"
 
+#include "data/RecordCursor.h"
 #include "data/RecordSources.h"
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
+#include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"
+#include "screenparts/RiddleClipping.h"
 
 namespace {
 using namespace ControlStyle;
 constexpr unsigned Figure = Chancery;
 constexpr unsigned Switched = DisabledPicture;
 
-const ControlSpec Controls[] = {
-    {"lstAnswers", ControlKind::SortedList, 360, 840, 3195, 6885, "", "List of Answers to Choose from", 0},
-    {"txtRiddle", ControlKind::MemoBox, 3720, 1200, 3975, 5895, "The riddle will be displayed here.", "", 8,
-     Locked | InkOnParchment},
-    {"lblAuthor", ControlKind::Label, 3720, 7440, 3975, 255, "The author will be displayed here."},
-    {"LblAnswerIndex", ControlKind::Label, 600, 600, 375, 255, "", "", -1, Figure | AlignRight, 12},
-    {"lblTotalListIndex", ControlKind::Label, 1320, 600, 375, 255, "", "", -1, Figure, 12},
-    {"lblDups1", ControlKind::Label, 4080, 600, 495, 255, "", "", -1, Figure | Bold | Italic | AlignRight, 12},
-    {"cmdFindPrevious", ControlKind::PictureButton, 3720, 480, 375, 375, "", "Find the previous riddle with this answer.",
-     6, LeftArrow | Switched},
-    {"cmdFindNext", ControlKind::PictureButton, 6840, 480, 375, 375, "", "Find the next riddle with this answer.", 7,
-     RightArrow | Switched},
-    {"cmdStop", ControlKind::PictureButton, 1080, 7800, 1695, 375, "Stop Loading", "Stop Loading the Answer List", 1,
-     Switched},
-    {"cmdExport", ControlKind::PictureButton, 4320, 7800, 615, 375, "Export", "", 2, Switched},
-    {"cmdCopy", ControlKind::PictureButton, 5040, 7800, 615, 375, "Copy",
-     "Used to copy the currently displayed riddle to the clipboard.", 3, Switched},
-    {"cmdHelp", ControlKind::PictureButton, 5760, 7800, 615, 375, "Help", "Help with this screen", 4},
-    {"cmdClose", ControlKind::PictureButton, 6480, 7800, 615, 375, "Close", "Stop using Enigmora...Bye!", 5},
+const ControlSpec ControlTable[] = {
+    {.name = "lstAnswers", .kind = ControlKind::SortedList, .place = {360, 840, 3195, 6885},
+     .toolTip = "List of Answers to Choose from", .tab = 0},
+    {.name = "txtRiddle", .kind = ControlKind::MemoBox, .place = {3720, 1200, 3975, 5895},
+     .text = "The riddle will be displayed here.", .tab = 8, .style = Locked | InkOnParchment},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {3720, 7440, 3975, 255},
+     .text = "The author will be displayed here."},
+    {.name = "LblAnswerIndex", .kind = ControlKind::Label, .place = {600, 600, 375, 255},
+     .style = Figure | AlignRight, .points = 12},
+    {.name = "lblTotalListIndex", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Figure,
+     .points = 12},
+    {.name = "lblDups1", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
+     .style = Figure | Bold | Italic | AlignRight, .points = 12},
+    {.name = "cmdFindPrevious", .kind = ControlKind::PictureButton, .place = {3720, 480, 375, 375},
+     .toolTip = "Find the previous riddle with this answer.", .tab = 6, .style = LeftArrow | Switched},
+    {.name = "cmdFindNext", .kind = ControlKind::PictureButton, .place = {6840, 480, 375, 375},
+     .toolTip = "Find the next riddle with this answer.", .tab = 7, .style = RightArrow | Switched},
+    {.name = "cmdStop", .kind = ControlKind::PictureButton, .place = {1080, 7800, 1695, 375}, .text = "Stop Loading",
+     .toolTip = "Stop Loading the Answer List", .tab = 1, .style = Switched},
+    {.name = "cmdExport", .kind = ControlKind::PictureButton, .place = {4320, 7800, 615, 375}, .text = "Export",
+     .tab = 2, .style = Switched},
+    {.name = "cmdCopy", .kind = ControlKind::PictureButton, .place = {5040, 7800, 615, 375}, .text = "Copy",
+     .toolTip = "Used to copy the currently displayed riddle to the clipboard.", .tab = 3, .style = Switched},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {5760, 7800, 615, 375}, .text = "Help",
+     .toolTip = "Help with this screen", .tab = 4},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {6480, 7800, 615, 375}, .text = "Close",
+     .toolTip = "Stop using Enigmora...Bye!", .tab = 5},
     // Carriers of field values between the cursors and the code; never seen.
-    {"lblAnswer", ControlKind::Label, 360, 840, 1215, 255, "label1", "", -1, Hidden},
-    {"lblRiddle1", ControlKind::Label, 360, 1140, 1215, 255, "", "", -1, Hidden},
-    {"lblRiddle2", ControlKind::Label, 360, 1440, 1215, 255, "", "", -1, Hidden},
-    {"lblRiddle3", ControlKind::Label, 360, 1740, 1215, 255, "", "", -1, Hidden},
-    {"lblRiddle4", ControlKind::Label, 360, 2040, 1215, 255, "Label1", "", -1, Hidden},
-    {"lblRiddle5", ControlKind::Label, 360, 2340, 1215, 255, "Label1", "", -1, Hidden},
-    {"lblRiddle6", ControlKind::Label, 360, 2640, 1215, 255, "Label1", "", -1, Hidden},
-    {"lblDups", ControlKind::Label, 360, 2940, 1215, 255, "", "", -1, Hidden},
-    {"lblNumberofDups", ControlKind::Label, 360, 3240, 1215, 255, "", "", -1, Hidden},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {360, 840, 1215, 255}, .text = "label1",
+     .style = Hidden},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {360, 1140, 1215, 255}, .style = Hidden},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {360, 1440, 1215, 255}, .style = Hidden},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {360, 1740, 1215, 255}, .style = Hidden},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {360, 2040, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {360, 2340, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {360, 2640, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblDups", .kind = ControlKind::Label, .place = {360, 2940, 1215, 255}, .style = Hidden},
+    {.name = "lblNumberofDups", .kind = ControlKind::Label, .place = {360, 3240, 1215, 255}, .style = Hidden},
 };
+
+const CursorSpec CursorTable[] = {
+    {.name = "DataDisplay1", .recordSource = "riddleQuery"},
+    {.name = "DataDups1", .recordSource = "riddleDuplicate"},
+};
+
+const TimerSpec TimerTable[] = {{.name = "TimerDisplay1", .interval = 1}};
+
+const BindingSpec BindingTable[] = {
+    {.control = "lblAnswer", .cursor = "DataDisplay1", .field = "Answer"},
+    {.control = "lblRiddle1", .cursor = "DataDisplay1", .field = "Riddle"},
+    {.control = "lblRiddle2", .cursor = "DataDisplay1", .field = "Riddle2"},
+    {.control = "lblRiddle3", .cursor = "DataDisplay1", .field = "Riddle3"},
+    {.control = "lblRiddle4", .cursor = "DataDisplay1", .field = "Riddle4"},
+    {.control = "lblRiddle5", .cursor = "DataDisplay1", .field = "Riddle5"},
+    {.control = "lblRiddle6", .cursor = "DataDisplay1", .field = "Riddle6"},
+    {.control = "lblAuthor", .cursor = "DataDisplay1", .field = "Author"},
+    {.control = "lblDups", .cursor = "DataDups1", .field = "AnswerField"},
+    // Attached to NumberOfDups by the first match of the duplicate lookup.
+    {.control = "lblNumberofDups", .cursor = "DataDups1"},
+};
+
+const ListLoaderRow LoaderRow = {.cursor = "DataDisplay1",
+                              .listKey = "Answer",
+                              .label = "lblAnswer",
+                              .list = "lstAnswers",
+                              .timer = "TimerDisplay1",
+                              .keepsCount = true,
+                              .countLabel = "lblTotalListIndex",
+                              .held = {"lstAnswers", "txtRiddle"},
+                              .stopButton = "cmdStop",
+                              .atEnd = ListLoaderRow::End::SelectsFirstEntry};
+
+const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
+                                       .keyField = "AnswerField",
+                                       .shownKey = "lblAnswer",
+                                       .count = "lblNumberofDups",
+                                       .attachCountAtMatch = true,
+                                       .next = "cmdFindNext",
+                                       .previous = "cmdFindPrevious"};
+
+const ClippingLabels CopiedLabels = {.answer = "lblAnswer", .author = "lblAuthor"};
 
 const QString AnswerField = QStringLiteral("Answer");
 } // namespace
@@ -63,75 +120,25 @@ SelectByAnswerScreen::SelectByAnswerScreen()
         {QStringLiteral("Author"), 3720, 7140},
     };
     SetBackground(background);
-    CreateControls(Controls);
+    Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
 
     lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
     txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    LblAnswerIndex = Control<BoundLabel>(QStringLiteral("LblAnswerIndex"));
     lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
     for (int i = 0; i < 6; ++i)
         lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
     cmdFindNext = Control<PictureButton>(QStringLiteral("cmdFindNext"));
     cmdFindPrevious = Control<PictureButton>(QStringLiteral("cmdFindPrevious"));
-    cmdStop = Control<PictureButton>(QStringLiteral("cmdStop"));
     cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
     cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
+    m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
+    m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
+    m_clipping = std::make_unique<RiddleClipping>(*this, CopiedLabels);
 
-    DataDisplay1.SetRecordSource(RecordSources::ByAnswer);
-    DataDups1.SetRecordSource(RecordSources::AnswerDuplicates);
-    AddCursor(DataDisplay1);
-    AddCursor(DataDups1);
-    DataDisplay1.SetRepositionHandler([] { SetDefaultPointer(); });
-
-    lblAnswer->SetDataSource(&DataDisplay1);
-    lblAnswer->SetDataField(AnswerField);
-    for (int i = 0; i < 6; ++i) {
-        lblRiddle[i]->SetDataSource(&DataDisplay1);
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-    }
-    lblAuthor->SetDataSource(&DataDisplay1);
-    lblAuthor->SetDataField(QStringLiteral("Author"));
-    auto *lblDups = Control<BoundLabel>(QStringLiteral("lblDups"));
-    lblDups->SetDataSource(&DataDups1);
-    lblDups->SetDataField(QStringLiteral("AnswerField"));
-    auto *lblNumberofDups = Control<BoundLabel>(QStringLiteral("lblNumberofDups"));
-    lblNumberofDups->SetDataSource(&DataDups1);
-
-    auto *TimerDisplay1 = new FormTimer(this);
-    TimerDisplay1->setObjectName(QStringLiteral("TimerDisplay1"));
-    TimerDisplay1->SetInterval(1);
-    ListLoaderParts loader;
-    loader.cursor = &DataDisplay1;
-    loader.label = lblAnswer;
-    loader.list = lstAnswers;
-    loader.timer = TimerDisplay1;
-    loader.keepsCount = true;
-    loader.countLabel = Control<BoundLabel>(QStringLiteral("lblTotalListIndex"));
-    loader.held = {lstAnswers, txtRiddle};
-    loader.stopButton = cmdStop;
-    loader.selectFirstAtEnd = true;
-    m_loader = std::make_unique<IncrementalListLoader>(loader);
-
-    m_duplicates.duplicates = &DataDups1;
-    m_duplicates.keyField = QStringLiteral("AnswerField");
-    m_duplicates.duplicateKey = lblDups;
-    m_duplicates.shownKey = lblAnswer;
-    m_duplicates.count = lblNumberofDups;
-    m_duplicates.attachCountAtMatch = true;
-    m_duplicates.figure = lblDups1;
-    m_duplicates.next = cmdFindNext;
-    m_duplicates.previous = cmdFindPrevious;
-
-    ClippingLabels clippingLabels;
-    clippingLabels.parts = lblRiddle;
-    clippingLabels.answer = lblAnswer;
-    clippingLabels.author = lblAuthor;
-    m_clipping = std::make_unique<RiddleClipping>(clippingLabels);
-
+    DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
     SetDefaultButton(cmdFindNext);
-    SetCancelButton(cmdStop);
+    SetCancelButton(Control<PictureButton>(QStringLiteral("cmdStop")));
 
     connect(lstAnswers, &SortedListBox::Click, this, &SelectByAnswerScreen::ListClick);
     connect(cmdFindNext, &PictureButton::Click, this, &SelectByAnswerScreen::FindNext);
@@ -141,7 +148,8 @@ SelectByAnswerScreen::SelectByAnswerScreen()
     connect(cmdExport, &PictureButton::Click, this,
             [this] { m_clipping->Click(RiddleClipping::Format::Exchange, cmdCopy); });
     connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &SelectByAnswerScreen::Close);
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
+            &SelectByAnswerScreen::Close);
 }
 
 SelectByAnswerScreen::~SelectByAnswerScreen() = default;
@@ -158,7 +166,7 @@ void SelectByAnswerScreen::OnLoad()
             part->SetDataField(QString());
         lblAuthor->SetDataField(QString());
     };
-    start.cursors = {&DataDisplay1, &DataDups1};
+    start.cursors = {&DataDisplay1(), &Cursor(QStringLiteral("DataDups1"))};
     start.repaint = [this] { Repaint(); };
     m_loader->Start(start);
     lblDups1->setText(QStringLiteral("No"));
@@ -169,13 +177,10 @@ void SelectByAnswerScreen::OnLoad()
 void SelectByAnswerScreen::ListClick()
 {
     const QString entry = lstAnswers->Text();
-    DataDisplay1.Recordset().FindFirst(AnswerField, entry);
-    DuplicateLookup(m_duplicates, entry);
-    cmdStop->setEnabled(false);
-    lstAnswers->setEnabled(true);
-    txtRiddle->setEnabled(true);
-    m_loader->Parts().timer->SetTag(IncrementalListLoader::StopMark);
-    LblAnswerIndex->setText(QString::number(lstAnswers->ListIndex() + 1));
+    DataDisplay1().Recordset().FindFirst(AnswerField, entry);
+    m_duplicates->Run(entry);
+    m_loader->EntryPicked();
+    Control<BoundLabel>(QStringLiteral("LblAnswerIndex"))->setText(QString::number(lstAnswers->ListIndex() + 1));
     for (int i = 0; i < 6; ++i)
         lblRiddle[i]->SetDataField(RiddlePartFields[i]);
     lblAuthor->SetDataField(QStringLiteral("Author"));
@@ -184,13 +189,13 @@ void SelectByAnswerScreen::ListClick()
 
 void SelectByAnswerScreen::FindNext()
 {
-    DataDisplay1.Recordset().FindNext(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
+    DataDisplay1().Recordset().FindNext(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
     ShowJoinedBody();
 }
 
 void SelectByAnswerScreen::FindPrevious()
 {
-    DataDisplay1.Recordset().FindPrevious(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
+    DataDisplay1().Recordset().FindPrevious(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
     ShowJoinedBody();
 }
 
@@ -200,6 +205,11 @@ void SelectByAnswerScreen::ShowJoinedBody()
         m_displayParts[i] = lblRiddle[i]->Caption();
     m_display = JoinRiddleBody(m_displayParts);
     txtRiddle->SetText(m_display);
+}
+
+RecordCursor &SelectByAnswerScreen::DataDisplay1() const
+{
+    return Cursor(QStringLiteral("DataDisplay1"));
 }
 
 void SelectByAnswerScreen::Close()

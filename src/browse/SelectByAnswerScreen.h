@@ -1,16 +1,16 @@
 #pragma once
 
-#include "data/RecordCursor.h"
 #include "platform/Form.h"
-#include "screenparts/DuplicateLookup.h"
-#include "screenparts/RiddleClipping.h"
 
 #include <array>
 #include <memory>
 
 class BoundLabel;
+class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
+class PictureButton;
+class RiddleClipping;
 class SortedListBox;
 
 // Select by answer: the sorted list of every answer, filled in the
@@ -35,25 +35,20 @@ private:
     void FindPrevious();
     void ShowJoinedBody();
     void Close();
-
-    RecordCursor DataDisplay1{QStringLiteral("DataDisplay1")};
-    RecordCursor DataDups1{QStringLiteral("DataDups1")};
+    RecordCursor &DataDisplay1() const;
 
     SortedListBox *lstAnswers;
     MemoBox *txtRiddle;
-    BoundLabel *lblAnswer;
     BoundLabel *lblAuthor;
-    BoundLabel *LblAnswerIndex;
     BoundLabel *lblDups1;
     std::array<BoundLabel *, 6> lblRiddle{};
     PictureButton *cmdFindNext;
     PictureButton *cmdFindPrevious;
-    PictureButton *cmdStop;
     PictureButton *cmdCopy;
     PictureButton *cmdExport;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
-    DuplicateLookupParts m_duplicates;
+    std::unique_ptr<DuplicateLookup> m_duplicates;
     std::unique_ptr<RiddleClipping> m_clipping;
 
     std::array<QString, 6> m_displayParts; // displayr1 to displayr6

@@ -8,6 +8,7 @@
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
 #include "screenparts/RiddleClipboardText.h"
+#include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
 

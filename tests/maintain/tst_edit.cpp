@@ -544,8 +544,16 @@ void TestMaintain::keysAndButtonsOfTheEditScreen()
     QCOMPARE(edit.body->Text(), QStringLiteral("body one\n"));
     QCOMPARE(edit.list->ListCount(), 3);
 
-    // The frame's close box unloads the screen.
+    // The frame's close box acts as Close: with the menu hidden, the last
+    // visible window closing must not end the program and lose the edit.
+    edit.body->SetText(QStringLiteral("an edit not yet stored"));
     QVERIFY(!edit.form->close());
-    QVERIFY(!Forms::IsLoaded(ScreenName::Edit));
+    ProcessEvents();
+    QVERIFY(!screens.ended());
+    QCOMPARE(Forms::Find(ScreenName::Edit), edit.form);
+    QVERIFY(!edit.form->isVisible());
+    QVERIFY(Forms::Find(ScreenName::MainMenu) && Forms::Find(ScreenName::MainMenu)->isVisible());
+    Forms::Show(ScreenName::Edit);
+    QCOMPARE(edit.body->Text(), QStringLiteral("an edit not yet stored"));
     QVERIFY(SameRiddles(db.Riddles(), Riddles));
 }

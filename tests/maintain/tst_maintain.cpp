@@ -1,7 +1,6 @@
 #include "tst_maintain.h"
 
 #include "AllScreens.h"
-#include "maintain/MaintainScreens.h"
 #include "platform/Form.h"
 
 #include <QtTest>
@@ -18,11 +17,11 @@ public:
 };
 } // namespace
 
-void TestMaintain::initTestCase()
+void TestMaintain::init()
 {
-    RegisterMaintainScreens();
-    Forms::Register(OtherScreen, [] { return new OtherForm; });
+    Forms::ResetRegistrations();
     RegisterAllScreens();
+    Forms::Register(OtherScreen, [] { return new OtherForm; });
 }
 
 void VisitOtherScreen()

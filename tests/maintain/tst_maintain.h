@@ -12,7 +12,7 @@ class TestMaintain : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
 
     // The add screen.
     void addTestsTheAnswerFirstThenTheBody_data();
