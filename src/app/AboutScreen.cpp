@@ -12,15 +12,21 @@
 
 namespace {
 using namespace ControlStyle;
-const ControlSpec Controls[] = {
-    {"lblVersion", ControlKind::Label, 1290, 1080, 3885, 225, "", "", -1, Chancery | Bold | Italic, 12},
-    {"lblDescription", ControlKind::Label, 1320, 1320, 4095, 495, "", "", -1, WordWrap, 7},
-    {"txtDescription2", ControlKind::MemoBox, 1320, 1920, 2895, 495, "", "", 2, Locked, 7},
-    {"Line1", ControlKind::Frame, 465, 2520, 5225, 15},
-    {"lblDisclaimer", ControlKind::Label, 480, 2640, 3870, 585, "", "", -1, WordWrap, 7},
-    {"Combo1", ControlKind::ComboBox, 600, 3360, 4935, 315, "Credits", "", 3},
-    {"cmdSysInfo", ControlKind::PictureButton, 1680, 3840, 1245, 345, "System Info", "", 1},
-    {"cmdOK", ControlKind::PictureButton, 3120, 3840, 1260, 345, "OK", "", 0},
+const ControlSpec ControlTable[] = {
+    {.name = "lblVersion", .kind = ControlKind::Label, .place = {1290, 1080, 3885, 225},
+     .style = Chancery | Bold | Italic, .points = 12},
+    {.name = "lblDescription", .kind = ControlKind::Label, .place = {1320, 1320, 4095, 495}, .style = WordWrap,
+     .points = 7},
+    {.name = "txtDescription2", .kind = ControlKind::MemoBox, .place = {1320, 1920, 2895, 495}, .tab = 2,
+     .style = Locked, .points = 7},
+    // The line across the box: a frame one pixel high, filled with ink.
+    {.name = "Line1", .kind = ControlKind::Frame, .place = {465, 2520, 5225, 15}},
+    {.name = "lblDisclaimer", .kind = ControlKind::Label, .place = {480, 2640, 3870, 585}, .style = WordWrap,
+     .points = 7},
+    {.name = "Combo1", .kind = ControlKind::ComboBox, .place = {600, 3360, 4935, 315}, .text = "Credits", .tab = 3},
+    {.name = "cmdSysInfo", .kind = ControlKind::PictureButton, .place = {1680, 3840, 1245, 345},
+     .text = "System Info", .tab = 1},
+    {.name = "cmdOK", .kind = ControlKind::PictureButton, .place = {3120, 3840, 1260, 345}, .text = "OK", .tab = 0},
 };
 
 const QString Unavailable = QStringLiteral("System Information Is Unavailable At This Time");
@@ -67,7 +73,7 @@ AboutScreen::AboutScreen()
     Background background;
     background.title = QStringLiteral("The Enigmora");
     SetBackground(background);
-    CreateControls(Controls);
+    Build({.controls = ControlTable});
 
     // The chancery face stands taller than the version's given height; the
     // label keeps its place and grows downwards, so no figure is cut.
@@ -85,7 +91,6 @@ AboutScreen::AboutScreen()
     txtDescription2->setPalette(page);
     txtDescription2->viewport()->setAutoFillBackground(false);
 
-    // The line is a frame one pixel high, filled with ink.
     auto *line = ControlWidget(QStringLiteral("Line1"));
     QPalette ink = line->palette();
     ink.setColor(QPalette::Window, InkColour());

@@ -1,7 +1,7 @@
 #include "app/HelpScreen.h"
 
 #include "data/DatabasePath.h"
-#include "data/RecordSources.h"
+#include "data/RecordCursor.h"
 #include "platform/Controls.h"
 #include "platform/Screens.h"
 
@@ -9,32 +9,39 @@
 
 namespace {
 using namespace ControlStyle;
-const ControlSpec Controls[] = {
-    {"Combo1", ControlKind::ComboBox, 480, 840, 4095, 315, "Select your help topic here.", "", 2},
-    {"Text1", ControlKind::MemoBox, 480, 1200, 4095, 4575, "", "", 1, InkOnParchment},
-    {"cmdClose", ControlKind::PictureButton, 1440, 5880, 2175, 375, "OK", "", 0},
+const ControlSpec ControlTable[] = {
+    {.name = "Combo1", .kind = ControlKind::ComboBox, .place = {480, 840, 4095, 315},
+     .text = "Select your help topic here.", .tab = 2},
+    {.name = "Text1", .kind = ControlKind::MemoBox, .place = {480, 1200, 4095, 4575}, .tab = 1, .style = InkOnParchment},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {1440, 5880, 2175, 375}, .text = "OK", .tab = 0},
     // Carriers of the Help record's texts; never seen.
-    {"lblGeneral", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblByAnswer", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblByAuthor", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblRandomRiddle", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblEditRiddle", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblCheckDatabase", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
-    {"lblImportRiddle", ControlKind::Label, 0, 0, 0, 0, "", "", -1, Hidden},
+    {.name = "lblGeneral", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblByAnswer", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblByAuthor", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblRandomRiddle", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblEditRiddle", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblCheckDatabase", .kind = ControlKind::Label, .place = {}, .style = Hidden},
+    {.name = "lblImportRiddle", .kind = ControlKind::Label, .place = {}, .style = Hidden},
 };
 
-struct Topic
-{
-    const char *entry; // as the combo lists it
-    const char *label;
-    const char *field; // of the Help record
+const CursorSpec CursorTable[] = {{.name = "Data1", .recordSource = "Help"}};
+
+const BindingSpec BindingTable[] = {
+    {.control = "lblGeneral", .cursor = "Data1", .field = "General"},
+    {.control = "lblByAnswer", .cursor = "Data1", .field = "By Answer"},
+    {.control = "lblByAuthor", .cursor = "Data1", .field = "By Author"},
+    {.control = "lblRandomRiddle", .cursor = "Data1", .field = "Random"},
+    {.control = "lblEditRiddle", .cursor = "Data1", .field = "Edit"},
+    {.control = "lblCheckDatabase", .cursor = "Data1", .field = "Check"},
+    {.control = "lblImportRiddle", .cursor = "Data1", .field = "Import"},
 };
 
-// In the order of the menu's screens, which is the combo's order.
-const Topic Topics[] = {
-    {"Select by Answer", "lblByAnswer", "By Answer"},   {"Select by Author", "lblByAuthor", "By Author"},
-    {"Random Riddle", "lblRandomRiddle", "Random"},     {"Edit Riddle", "lblEditRiddle", "Edit"},
-    {"Check Database", "lblCheckDatabase", "Check"},    {"Import Riddle", "lblImportRiddle", "Import"},
+// The combo's entries in the order of the menu's screens, and the label
+// that holds each one's text.
+const std::pair<const char *, const char *> Topics[] = {
+    {"Select by Answer", "lblByAnswer"}, {"Select by Author", "lblByAuthor"},
+    {"Random Riddle", "lblRandomRiddle"}, {"Edit Riddle", "lblEditRiddle"},
+    {"Check Database", "lblCheckDatabase"}, {"Import Riddle", "lblImportRiddle"},
 };
 } // namespace
 
@@ -49,7 +56,7 @@ HelpScreen::HelpScreen()
     Background background;
     background.title = QStringLiteral("Help");
     SetBackground(background);
-    CreateControls(Controls);
+    Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
 
     Combo1 = Control<ComboBox>(QStringLiteral("Combo1"));
     Text1 = Control<MemoBox>(QStringLiteral("Text1"));
@@ -58,21 +65,10 @@ HelpScreen::HelpScreen()
     // first entry would make it current and show it in the edit field,
     // where the prompt belongs.
     const QString prompt = Combo1->Text();
-    for (const Topic &topic : Topics)
-        Combo1->addItem(QString::fromLatin1(topic.entry));
+    for (const auto &[entry, label] : Topics)
+        Combo1->addItem(QString::fromLatin1(entry));
     Combo1->setCurrentIndex(-1);
     Combo1->SetText(prompt);
-
-    Data1.SetRecordSource(RecordSources::Help);
-    AddCursor(Data1);
-    auto *lblGeneral = Control<BoundLabel>(QStringLiteral("lblGeneral"));
-    lblGeneral->SetDataSource(&Data1);
-    lblGeneral->SetDataField(QStringLiteral("General"));
-    for (const Topic &topic : Topics) {
-        auto *label = Control<BoundLabel>(QString::fromLatin1(topic.label));
-        label->SetDataSource(&Data1);
-        label->SetDataField(QString::fromLatin1(topic.field));
-    }
 
     // Qt's combo takes typed text that matches an entry for a choice when
     // the edit field loses the focus; here only a choice from the list
@@ -85,6 +81,7 @@ HelpScreen::HelpScreen()
 
 void HelpScreen::OnLoad()
 {
+    RecordCursor &Data1 = Cursor(QStringLiteral("Data1"));
     Data1.SetDatabaseName(DatabasePath());
     // A record that cannot be read leaves the texts empty; the run time
     // reports the cursor that failed to open when the load has ended.
@@ -97,7 +94,7 @@ void HelpScreen::TopicChosen()
     // Only an exact match, letter case included, shows a topic; any other
     // text leaves the shown text as it is.
     const QString chosen = Combo1->Text();
-    for (const Topic &topic : Topics)
-        if (chosen == QLatin1String(topic.entry))
-            Text1->SetText(Control<BoundLabel>(QString::fromLatin1(topic.label))->Caption());
+    for (const auto &[entry, label] : Topics)
+        if (chosen == QLatin1String(entry))
+            Text1->SetText(Control<BoundLabel>(QString::fromLatin1(label))->Caption());
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "data/RecordCursor.h"
 #include "platform/Form.h"
 
-class BoundLabel;
 class ComboBox;
 class MemoBox;
 
@@ -22,7 +20,6 @@ protected:
 private:
     void TopicChosen();
 
-    RecordCursor Data1{QStringLiteral("Data1")};
     ComboBox *Combo1 = nullptr;
     MemoBox *Text1 = nullptr;
 };

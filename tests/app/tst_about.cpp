@@ -122,8 +122,12 @@ class TestAbout : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterAllScreens(); }
-    void init() { Registry::Clear(); }
+    void init()
+    {
+        Forms::ResetRegistrations();
+        RegisterAllScreens();
+        Registry::Clear();
+    }
     void cleanup() { Registry::Clear(); }
 
     void controlsStandAsDesigned_data();

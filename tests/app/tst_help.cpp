@@ -102,7 +102,11 @@ class TestHelp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterAllScreens(); }
+    void init()
+    {
+        Forms::ResetRegistrations();
+        RegisterAllScreens();
+    }
     void opensOnTheGeneralTextWithThePrompt();
     void controlsStandAsDesigned_data();
     void controlsStandAsDesigned();
