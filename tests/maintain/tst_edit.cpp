@@ -511,6 +511,10 @@ void TestMaintain::keysAndButtonsOfTheEditScreen()
     QTest::keyClick(edit.answer, Qt::Key_Escape);
     QCOMPARE(help.count(), 1);
     QVERIFY(edit.form->isVisible());
+    // The help screen comes up beside it; closing the help hands back.
+    QVERIFY(Forms::Find(ScreenName::Help)->isVisible());
+    Forms::Unload(ScreenName::Help);
+    QCOMPARE(Forms::ActiveForm(), edit.form);
     edit.body->setFocus();
     edit.body->moveCursor(QTextCursor::End);
     QTest::keyClick(edit.body->viewport(), Qt::Key_Return);
