@@ -219,11 +219,12 @@ void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
     ShowMainMenu();
     Forms::Hide(ScreenName::Edit);
     QCOMPARE(Forms::ActiveForm(), Menu());
-    // A screen the program does not have yet: nothing happens, nothing is disabled.
-    auto *about = Menu()->Control<PictureButton>(QStringLiteral("cmdAbout"));
-    about->click();
+    // A screen the program does not have: nothing happens, nothing is disabled.
+    Forms::ResetRegistrations();
+    auto *import = Menu()->Control<PictureButton>(QStringLiteral("cmdImport"));
+    import->click();
     QVERIFY(Menu() && Menu()->isVisible());
-    QVERIFY(about->isEnabled());
+    QVERIFY(import->isEnabled());
 }
 
 void TestStartup::missingDatabaseIsNamedAndNothingIsMade_data()

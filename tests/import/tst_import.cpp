@@ -280,7 +280,7 @@ void TestImport::opensOnTheMemoRow()
     QVERIFY(!import.riddles->isEnabled());
     QVERIFY(import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->isEnabled());
     QVERIFY(import.form->Control<PictureButton>(QStringLiteral("cmdClose"))->isEnabled());
-    // Help changes nothing here, with a help screen or without one.
+    // Without a help screen, Help does nothing at all.
     import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
     QVERIFY(import.form->isVisible());
     QCOMPARE(import.memo->Text(), QStringLiteral("left from last time"));
@@ -877,6 +877,16 @@ void TestImport::menuOpensAFreshScreenEachTime()
         QVERIFY(!import.riddles->isEnabled());
         import.Paste(Terminated({Record("body", QStringLiteral("visit %1").arg(visit))}));
         import.ProcessImports();
+        // Help comes up over the screen, which stays as it was.
+        const QString memo = import.memo->Text();
+        import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
+        Form *help = Forms::Find(ScreenName::Help);
+        QVERIFY(help && help->isVisible());
+        QVERIFY(import.form->isVisible());
+        QCOMPARE(import.memo->Text(), memo);
+        QVERIFY(import.riddles->isEnabled());
+        help->Control<PictureButton>(QStringLiteral("cmdClose"))->click();
+        ProcessEvents();
         import.ProcessRiddles();
         import.Close();
         QVERIFY(!Forms::IsLoaded(ScreenName::Import));
