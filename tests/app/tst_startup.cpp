@@ -219,7 +219,8 @@ void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
     ShowMainMenu();
     Forms::Hide(ScreenName::Edit);
     QCOMPARE(Forms::ActiveForm(), Menu());
-    // A screen the program does not have yet: nothing happens, nothing is disabled.
+    // A screen the program does not have: nothing happens, nothing is disabled.
+    Forms::ResetRegistrations();
     auto *import = Menu()->Control<PictureButton>(QStringLiteral("cmdImport"));
     import->click();
     QVERIFY(Menu() && Menu()->isVisible());
