@@ -1,10 +1,10 @@
 #include "browse/BrowseScreens.h"
 
-#include "browse/SelectByAnswerScreen.h"
+#include "browse/SelectScreen.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 
 void RegisterBrowseScreens()
 {
-    Forms::Register(ScreenName::SelectByAnswer, [] { return new SelectByAnswerScreen; });
+    Forms::Register(ScreenName::SelectByAnswer, [] { return new SelectScreen(SelectByAnswerDesign()); });
 }
