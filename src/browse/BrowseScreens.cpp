@@ -7,4 +7,5 @@
 void RegisterBrowseScreens()
 {
     Forms::Register(ScreenName::SelectByAnswer, [] { return new SelectScreen(SelectByAnswerDesign()); });
+    Forms::Register(ScreenName::SelectByAuthor, [] { return new SelectScreen(SelectByAuthorDesign()); });
 }
