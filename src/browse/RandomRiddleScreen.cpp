@@ -9,6 +9,7 @@
 #include "screenparts/IncrementalListLoader.h"
 #include "screenparts/RiddleClipping.h"
 
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace {
@@ -88,9 +89,13 @@ RandomRiddleScreen::RandomRiddleScreen()
     setWindowTitle(QStringLiteral("Enigmora by Vellor  ") + ContactAddress);
     SetInsideSize(4800, 8970);
     SetScreenPlace(3765, 1650);
+    // The heading, centred above the riddle box in the room the box leaves.
+    const QString heading = QStringLiteral("Random Riddle");
+    constexpr double HeadingPoints = 20;
+    const double headingWidth = QFontMetricsF(ChanceryFont(HeadingPoints, true, true)).horizontalAdvance(heading);
     Background background;
-    background.title = QStringLiteral("Random Riddle");
-    background.words = {{QStringLiteral("Riddle"), 360, 660},
+    background.words = {{heading, int(4800 - headingWidth * TwipsPerPixel) / 2, 90, HeadingPoints},
+                        {QStringLiteral("Riddle"), 360, 660},
                         {QStringLiteral("Answer"), 360, 7020},
                         {QStringLiteral("Author"), 360, 7640}};
     SetBackground(background);
