@@ -1,5 +1,6 @@
 #include "browse/RandomRiddleScreen.h"
 
+#include "browse/StoredRiddle.h"
 #include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
@@ -173,10 +174,9 @@ void RandomRiddleScreen::RandomAnswerPick()
     RecordSet &riddles = DataDisplay1().Recordset();
     riddles.FindFirst(AnswerField, lstAnswers->List(position - 1));
     m_loader->EntryPicked();
-    // Before the first riddle is shown the cursor stands past the end; a
-    // find that matches nothing leaves it there, and the screen stays as it
-    // is rather than showing an empty riddle.
-    if (!riddles.HasCurrentRow())
+    // The answer drawn and the riddle shown are both gone: the screen stays
+    // as it is.
+    if (!OnAStoredRiddle(riddles))
         return;
     txtAnswer->setVisible(false);
     cmdReveal->setVisible(true);

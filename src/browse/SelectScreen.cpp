@@ -1,5 +1,6 @@
 #include "browse/SelectScreen.h"
 
+#include "browse/StoredRiddle.h"
 #include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
@@ -92,10 +93,9 @@ void SelectScreen::ListClick()
     const QString entry = lstAnswers->Text();
     RecordSet &riddles = DataDisplay1().Recordset();
     riddles.FindFirst(m_keyField, entry);
-    if (!riddles.HasCurrentRow()) {
-        // The cursor is still past the end: no riddle was shown yet and the
-        // entry's riddles are gone meanwhile. The screen keeps what it shows,
-        // figures included, rather than showing an empty riddle.
+    if (!OnAStoredRiddle(riddles)) {
+        // The entry's riddles are gone, and so is the riddle shown, if any:
+        // the screen keeps what it shows, figures included.
         m_loader->EntryPicked();
         return;
     }

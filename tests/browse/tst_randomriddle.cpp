@@ -374,13 +374,16 @@ void TestRandomRiddle::drawsReachPastAShortCount()
 void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown_data()
 {
     QTest::addColumn<bool>("drawnBefore");
-    QTest::newRow("a riddle on show") << true;
-    QTest::newRow("the first draw") << false;
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a riddle on show, its answer changed") << true << "UPDATE crypticdb SET Answer = 'Cloud'";
+    QTest::newRow("a riddle on show, deleted") << true << "DELETE FROM crypticdb";
+    QTest::newRow("the first draw, the answer changed") << false << "UPDATE crypticdb SET Answer = 'Cloud'";
 }
 
 void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown()
 {
     QFETCH(bool, drawnBefore);
+    QFETCH(QString, change);
     TestDatabase db({MakeRiddle("Sky body", "Sky", "Sol")});
     ScreenFixture fixture;
     RandomScreen s;
@@ -389,24 +392,30 @@ void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown()
         s.draw()->click();
         s.reveal()->click();
     }
-    // Changed on another screen after the list was built.
-    db.Execute(QStringLiteral("UPDATE crypticdb SET Answer = 'Cloud'"));
+    // On another screen, after the list was built.
+    db.Execute(change);
     s.draw()->click();
     QVERIFY(fixture.messages.texts.isEmpty());
-    if (drawnBefore) {
-        // The cursor stays on the riddle shown, which shows again, its
-        // answer hidden again.
-        QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
-        QCOMPARE(s.author(), QStringLiteral("Sol"));
-        QVERIFY(!s.answerShown());
-        QVERIFY(s.reveal()->isVisibleTo(s.form));
-    } else {
+    QVERIFY(s.draw()->isEnabled());
+    if (!drawnBefore) {
         QCOMPARE(s.riddle(), FirstRiddleText);
         QCOMPARE(s.author(), FirstAuthorText);
         QVERIFY(s.answerShown());
         QVERIFY(!s.reveal()->isVisibleTo(s.form));
+        return;
     }
-    QVERIFY(s.draw()->isEnabled());
+    QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
+    QCOMPARE(s.author(), QStringLiteral("Sol"));
+    if (change.startsWith(QLatin1String("UPDATE"))) {
+        // The cursor stays on the riddle shown, which shows again, its
+        // answer hidden again.
+        QVERIFY(!s.answerShown());
+        QVERIFY(s.reveal()->isVisibleTo(s.form));
+    } else {
+        // Nothing to show again: the screen stays as it was.
+        QVERIFY(s.answerShown());
+        QCOMPARE(s.answerBox()->Text(), QStringLiteral("Sky"));
+    }
 }
 
 void TestRandomRiddle::copyTakesTheAnswerWhileItIsHidden()

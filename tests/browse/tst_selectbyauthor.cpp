@@ -112,7 +112,8 @@ private slots:
     void emptyTableHoldsTheListUntilStop_data();
     void emptyTableHoldsTheListUntilStop();
     void authorWithQuotesIsFoundAndStepped();
-    void findThatLeavesNoRiddleKeepsTheStartingTexts();
+    void findThatLeavesNoRiddleKeepsWhatIsShown_data();
+    void findThatLeavesNoRiddleKeepsWhatIsShown();
     void closeAndShowAgainKeepsEverything();
 
     void copiesAndExportsTakeTheShownAnswer();
@@ -424,23 +425,31 @@ void TestSelectByAuthor::authorWithQuotesIsFoundAndStepped()
     QVERIFY(fixture.messages.texts.isEmpty());
 }
 
-void TestSelectByAuthor::findThatLeavesNoRiddleKeepsTheStartingTexts()
+void TestSelectByAuthor::findThatLeavesNoRiddleKeepsWhatIsShown_data()
 {
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("before the first riddle") << false;
+    QTest::newRow("the riddle shown deleted too") << true;
+}
+
+void TestSelectByAuthor::findThatLeavesNoRiddleKeepsWhatIsShown()
+{
+    QFETCH(bool, shownBefore);
     TestDatabase db({MakeRiddle("a body", "x", "Ann"), MakeRiddle("b body", "y", "Bea")});
     ScreenFixture fixture;
     Screen s;
     s.timer()->Fire();
     s.timer()->Fire(); // past the last record; loading ends at the next tick
-    // Ann's riddle goes before the user picks her.
-    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Author = 'Ann'"));
-    QVERIFY(s.Select("Ann"));
-    QCOMPARE(s.riddle(), FirstRiddleText);
-    QCOMPARE(s.answer(), FirstAnswerText);
-    QCOMPARE(s.figure(), QStringLiteral("No"));
-    QVERIFY(!s.next()->isEnabled());
-    // Nothing is on show, so nothing is copied.
-    s.copy()->click();
-    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
+    if (shownBefore)
+        s.timer()->Fire(); // the end shows Ann's riddle
+    // Every riddle goes before the user picks Bea.
+    db.Execute(QStringLiteral("DELETE FROM crypticdb"));
+    QVERIFY(s.Select("Bea"));
+    QCOMPARE(s.riddle(), shownBefore ? QStringLiteral("a body") : FirstRiddleText);
+    QCOMPARE(s.answer(), shownBefore ? QStringLiteral("x") : FirstAnswerText);
+    QCOMPARE(s.figure(), shownBefore ? QStringLiteral("1") : QStringLiteral("No"));
+    QCOMPARE(s.position(), shownBefore ? QStringLiteral("1") : QString());
+    QCOMPARE(s.form->Clipping().HasRiddleOnShow(), shownBefore);
     QVERIFY(s.copy()->isEnabled() && s.exportButton()->isEnabled());
     QVERIFY(fixture.messages.texts.isEmpty());
 }
