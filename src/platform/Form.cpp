@@ -33,8 +33,22 @@ public:
     QSet<Form *> loading;
     QVector<QPointer<Form>> activationOrder;
     QPointer<Form> active;
+    // The window the program last asked the window system to activate,
+    // until the system reports an activation.
+    QPointer<Form> requested;
 
     static void RunLoad(Form *form) { form->OnLoad(); }
+    // The form has become the program's active window.
+    static void Activated(Form *form)
+    {
+        auto &runTime = Instance();
+        if (runTime.active == form)
+            return;
+        runTime.active = form;
+        runTime.activationOrder.removeAll(form);
+        runTime.activationOrder.append(form);
+        RunActivate(form);
+    }
     static void RunActivate(Form *form) { form->OnActivate(); }
     static void RunUnload(Form *form) { form->OnUnload(); }
     static void SetClosing(Form *form) { form->m_closing = true; }
@@ -325,8 +339,15 @@ bool Form::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         auto &runTime = FormsRunTime::Instance();
-        if (isVisible() && runTime.loaded.value(Name()) == this && !runTime.loading.contains(this))
-            Forms::Activate(this);
+        // The system answers the program's requests late and in order. A
+        // report of another window than the one last asked for is an answer
+        // to an older request, which the program has overtaken: acting on
+        // it would take the activation back, and asking again would set two
+        // windows asking in turn for ever. Anything else is the user's doing.
+        const bool stale = runTime.requested && runTime.requested != this;
+        runTime.requested = nullptr;
+        if (!stale && isVisible() && runTime.loaded.value(Name()) == this && !runTime.loading.contains(this))
+            FormsRunTime::Activated(this);
     } else if (event->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
         GiveFirstFocus();
@@ -477,14 +498,12 @@ void Activate(Form *form)
     auto &runTime = FormsRunTime::Instance();
     if (!form || runTime.active == form)
         return;
-    runTime.active = form;
-    runTime.activationOrder.removeAll(form);
-    runTime.activationOrder.append(form);
     if (form->isVisible()) {
+        runTime.requested = form;
         form->raise();
         form->activateWindow();
     }
-    FormsRunTime::RunActivate(form);
+    FormsRunTime::Activated(form);
 }
 
 } // namespace Forms

@@ -48,4 +48,14 @@ bool SameRiddle(const RiddleRecord &a, const RiddleRecord &b)
     return a.parts == b.parts && a.answer == b.answer && a.author == b.author;
 }
 
+bool SameRiddles(const QVector<RiddleRecord> &a, const QVector<RiddleRecord> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!SameRiddle(a[i], b[i]))
+            return false;
+    return true;
+}
+
 QTEST_MAIN(TestMaintain)

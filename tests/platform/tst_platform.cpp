@@ -7,6 +7,7 @@
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -74,6 +75,7 @@ private slots:
     void enterAndEscPressTheScreensButtons();
     void disabledPictureLooksDifferent();
     void activationReturnsToTheLastActiveWindow();
+    void staleActivationReportsChangeNothing();
     void closeBoxActsAsTheCloseButton();
     void timerTicksByHandAndKeepsItsTag();
     void standardAnswersToCursorEvents();
@@ -349,6 +351,30 @@ void TestPlatform::activationReturnsToTheLastActiveWindow()
     ProcessEvents(); // whatever the window system says later changes nothing
     QCOMPARE(a->activations, 3);
     QVERIFY(!Forms::IsLoaded(QStringLiteral("frmB")));
+}
+
+// Two windows shown one after the other before the window system answers:
+// its late reports of the first must neither take the activation back nor
+// start the two windows asking for it in turn for ever.
+void TestPlatform::staleActivationReportsChangeNothing()
+{
+    ScreenFixture screens;
+    TestForm *a = ShowTestForm(QStringLiteral("frmA"));
+    TestForm *b = ShowTestForm(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), b);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20 && clock.elapsed() < 2000; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCOMPARE(Forms::ActiveForm(), b);
+    QCOMPARE(a->activations, 1);
+    QCOMPARE(b->activations, 1);
+
+    // An activation the program did not ask for is the user's own choice.
+    a->activateWindow();
+    ProcessEvents();
+    QCOMPARE(Forms::ActiveForm(), a);
+    QCOMPARE(a->activations, 2);
 }
 
 void TestPlatform::closeBoxActsAsTheCloseButton()
