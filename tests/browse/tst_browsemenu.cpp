@@ -45,6 +45,8 @@ private slots:
     void startUpShowsOnlyTheRandomScreenInItsLoad();
     void menuButtonShowsTheScreenAndCloseComesBack_data();
     void menuButtonShowsTheScreenAndCloseComesBack();
+    void helpOpensOverTheScreen_data();
+    void helpOpensOverTheScreen();
 };
 
 void TestBrowseMenu::init()
@@ -101,6 +103,28 @@ void TestBrowseMenu::menuButtonShowsTheScreenAndCloseComesBack()
     QVERIFY(Menu() && Menu()->isVisible());
     QCOMPARE(Forms::ActiveForm(), Menu());
     QCOMPARE(Forms::Find(screen), form);
+}
+
+void TestBrowseMenu::helpOpensOverTheScreen_data()
+{
+    menuButtonShowsTheScreenAndCloseComesBack_data();
+}
+
+void TestBrowseMenu::helpOpensOverTheScreen()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, screen);
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    Menu()->Control<PictureButton>(button)->click();
+    Form *form = Forms::Find(screen);
+    form->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
+    ProcessEvents();
+    Form *help = Forms::Find(ScreenName::Help);
+    QVERIFY(help && help->isVisible());
+    QVERIFY(form->isVisible());
+    QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
 }
 
 QTEST_MAIN(TestBrowseMenu)
