@@ -1,5 +1,5 @@
 #include "browse/BrowseScreens.h"
-#include "browse/SelectByAnswerScreen.h"
+#include "browse/SelectScreen.h"
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
 #include "fixtures/ScreenFixture.h"
@@ -37,7 +37,7 @@ QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
 struct AnswerScreen
 {
     AnswerScreen()
-        : form(static_cast<SelectByAnswerScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : form(static_cast<SelectScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
         , list(form->Control<SortedListBox>(QStringLiteral("lstAnswers")))
         , riddle(form->Control<MemoBox>(QStringLiteral("txtRiddle")))
         , stop(form->Control<PictureButton>(QStringLiteral("cmdStop")))
@@ -59,7 +59,7 @@ struct AnswerScreen
     bool Loading() const { return !list->isEnabled() && !riddle->isEnabled() && stop->isEnabled(); }
     bool Finished() const { return list->isEnabled() && riddle->isEnabled() && !stop->isEnabled(); }
 
-    SelectByAnswerScreen *form;
+    SelectScreen *form;
     SortedListBox *list;
     MemoBox *riddle;
     PictureButton *stop;

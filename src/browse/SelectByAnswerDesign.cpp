@@ -1,15 +1,7 @@
-#include "browse/SelectByAnswerScreen.h"
+#include "browse/SelectScreen.h"
 
-#include "data/RecordCursor.h"
-#include "data/RecordSources.h"
 #include "data/RiddleRecord.h"
-#include "platform/Controls.h"
-#include "platform/CursorEvents.h"
-#include "platform/Program.h"
 #include "platform/Screens.h"
-#include "screenparts/DuplicateLookup.h"
-#include "screenparts/IncrementalListLoader.h"
-#include "screenparts/RiddleClipping.h"
 
 namespace {
 using namespace ControlStyle;
@@ -101,119 +93,29 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
 
 const ClippingLabels CopiedLabels = {.answer = "lblAnswer", .author = "lblAuthor"};
 
-const QString AnswerField = QStringLiteral("Answer");
 } // namespace
 
-SelectByAnswerScreen::SelectByAnswerScreen()
-    : Form(ScreenName::SelectByAnswer)
+SelectScreenDesign SelectByAnswerDesign()
 {
-    setWindowTitle(QStringLiteral("Enigmora by Vellor  ") + ContactAddress);
-    SetInsideSize(8055, 8535);
-    Background background;
-    // The words that make the figures read "1 of 250 Answers" and "3
-    // Duplicates Found", and name the two boxes.
-    background.words = {
-        {QStringLiteral("of"), 1035, 600},
-        {QStringLiteral("Answers"), 1755, 600},
-        {QStringLiteral("Duplicates Found"), 4650, 600},
-        {QStringLiteral("Riddle"), 3720, 900},
-        {QStringLiteral("Author"), 3720, 7140},
+    return {
+        .name = ScreenName::SelectByAnswer,
+        .caption = QStringLiteral("Enigmora by Vellor  ") + ContactAddress,
+        .insideWidth = 8055,
+        .insideHeight = 8535,
+        // The words that make the figures read "1 of 250 Answers" and "3
+        // Duplicates Found", and name the two boxes.
+        .words = {{QStringLiteral("of"), 1035, 600},
+                  {QStringLiteral("Answers"), 1755, 600},
+                  {QStringLiteral("Duplicates Found"), 4650, 600},
+                  {QStringLiteral("Riddle"), 3720, 900},
+                  {QStringLiteral("Author"), 3720, 7140}},
+        .tables = {.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable},
+        .loader = LoaderRow,
+        .duplicates = DuplicatesRow,
+        .clipping = CopiedLabels,
+        .keyField = "Answer",
+        .positionLabel = "LblAnswerIndex",
+        .shownLabel = "lblAuthor",
+        .shownField = "Author",
     };
-    SetBackground(background);
-    Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
-
-    lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
-    for (int i = 0; i < 6; ++i)
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
-    cmdFindNext = Control<PictureButton>(QStringLiteral("cmdFindNext"));
-    cmdFindPrevious = Control<PictureButton>(QStringLiteral("cmdFindPrevious"));
-    cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
-    cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
-    m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
-    m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
-    m_clipping = std::make_unique<RiddleClipping>(*this, CopiedLabels);
-
-    DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
-    SetDefaultButton(cmdFindNext);
-    SetCancelButton(Control<PictureButton>(QStringLiteral("cmdStop")));
-
-    connect(lstAnswers, &SortedListBox::Click, this, &SelectByAnswerScreen::ListClick);
-    connect(cmdFindNext, &PictureButton::Click, this, &SelectByAnswerScreen::FindNext);
-    connect(cmdFindPrevious, &PictureButton::Click, this, &SelectByAnswerScreen::FindPrevious);
-    connect(cmdCopy, &PictureButton::Click, this,
-            [this] { m_clipping->Click(RiddleClipping::Format::Copy, cmdExport); });
-    connect(cmdExport, &PictureButton::Click, this,
-            [this] { m_clipping->Click(RiddleClipping::Format::Exchange, cmdCopy); });
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &SelectByAnswerScreen::Close);
-}
-
-SelectByAnswerScreen::~SelectByAnswerScreen() = default;
-
-void SelectByAnswerScreen::OnLoad()
-{
-    Clipboard::Clear();
-    ListLoaderStart start;
-    start.afterTimerOff = [this] {
-        txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
-        // Until the first selection only the loader label follows the
-        // list cursor; the rest keep their texts.
-        for (BoundLabel *part : lblRiddle)
-            part->SetDataField(QString());
-        lblAuthor->SetDataField(QString());
-    };
-    start.cursors = {&DataDisplay1(), &Cursor(QStringLiteral("DataDups1"))};
-    start.repaint = [this] { Repaint(); };
-    m_loader->Start(start);
-    lblDups1->setText(QStringLiteral("No"));
-    cmdFindNext->setEnabled(false);
-    cmdFindPrevious->setEnabled(false);
-}
-
-void SelectByAnswerScreen::ListClick()
-{
-    const QString entry = lstAnswers->Text();
-    DataDisplay1().Recordset().FindFirst(AnswerField, entry);
-    m_duplicates->Run(entry);
-    m_loader->EntryPicked();
-    Control<BoundLabel>(QStringLiteral("LblAnswerIndex"))->setText(QString::number(lstAnswers->ListIndex() + 1));
-    for (int i = 0; i < 6; ++i)
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-    lblAuthor->SetDataField(QStringLiteral("Author"));
-    ShowJoinedBody();
-}
-
-void SelectByAnswerScreen::FindNext()
-{
-    DataDisplay1().Recordset().FindNext(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
-    ShowJoinedBody();
-}
-
-void SelectByAnswerScreen::FindPrevious()
-{
-    DataDisplay1().Recordset().FindPrevious(AnswerField, lstAnswers->List(lstAnswers->ListIndex()));
-    ShowJoinedBody();
-}
-
-void SelectByAnswerScreen::ShowJoinedBody()
-{
-    for (int i = 0; i < 6; ++i)
-        m_displayParts[i] = lblRiddle[i]->Caption();
-    m_display = JoinRiddleBody(m_displayParts);
-    txtRiddle->SetText(m_display);
-}
-
-RecordCursor &SelectByAnswerScreen::DataDisplay1() const
-{
-    return Cursor(QStringLiteral("DataDisplay1"));
-}
-
-void SelectByAnswerScreen::Close()
-{
-    ShowMainMenu();
-    Forms::Hide(Name());
 }

@@ -6,22 +6,22 @@
 #include <memory>
 
 class BoundLabel;
-class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
 class PictureButton;
 class RiddleClipping;
 class SortedListBox;
+class TextBox;
 
-// Select by answer: the sorted list of every answer, filled in the
-// background from start-up on; the first riddle of the answer picked, how
-// many riddles share it, and stepping through them.
-class SelectByAnswerScreen : public Form
+// A riddle drawn at random from a hidden list of the riddle table's answers,
+// filled in the background from start-up on. Body and author show at once;
+// the answer waits for Reveal.
+class RandomRiddleScreen : public Form
 {
     Q_OBJECT
 public:
-    SelectByAnswerScreen();
-    ~SelectByAnswerScreen() override;
+    RandomRiddleScreen();
+    ~RandomRiddleScreen() override;
 
     const IncrementalListLoader &Loader() const { return *m_loader; }
     const RiddleClipping &Clipping() const { return *m_clipping; }
@@ -30,25 +30,21 @@ protected:
     void OnLoad() override;
 
 private:
-    void ListClick();
-    void FindNext();
-    void FindPrevious();
-    void ShowJoinedBody();
+    void RandomAnswerPick();
+    void Reveal();
     void Close();
     RecordCursor &DataDisplay1() const;
 
     SortedListBox *lstAnswers;
     MemoBox *txtRiddle;
+    TextBox *txtAnswer;
     BoundLabel *lblAuthor;
-    BoundLabel *lblDups1;
+    BoundLabel *lblRandom;
     std::array<BoundLabel *, 6> lblRiddle{};
-    PictureButton *cmdFindNext;
-    PictureButton *cmdFindPrevious;
-    PictureButton *cmdCopy;
-    PictureButton *cmdExport;
+    PictureButton *cmdRandom;
+    PictureButton *cmdReveal;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
-    std::unique_ptr<DuplicateLookup> m_duplicates;
     std::unique_ptr<RiddleClipping> m_clipping;
 
     std::array<QString, 6> m_displayParts; // displayr1 to displayr6
