@@ -7,22 +7,26 @@
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <string_view>
 #include <QtTest>
+#include <string_view>
 
 namespace {
 
 using namespace ControlStyle;
 const ControlSpec TestControls[] = {
-    {"txtMemo", ControlKind::MemoBox, 60, 60, 3000, 1500, "", "", 0},
-    {"txtLine", ControlKind::TextBox, 60, 1700, 3000, 300, "", "", 1},
-    {"cmdOther", ControlKind::PictureButton, 60, 2100, 900, 375, "Other", "", 2},
-    {"cmdGo", ControlKind::PictureButton, 1000, 2100, 900, 375, "Go", "", 3, DisabledPicture},
-    {"cmdClose", ControlKind::PictureButton, 2000, 2100, 900, 375, "Close", "", 4},
-    {"lblShown", ControlKind::Label, 60, 2600, 3000, 255, "label1", ""},
+    {.name = "txtMemo", .kind = ControlKind::MemoBox, .place = {60, 60, 3000, 1500}, .tab = 0},
+    {.name = "txtLine", .kind = ControlKind::TextBox, .place = {60, 1700, 3000, 300}, .tab = 1},
+    {.name = "cmdOther", .kind = ControlKind::PictureButton, .place = {60, 2100, 900, 375}, .text = "Other", .tab = 2},
+    {.name = "cmdGo", .kind = ControlKind::PictureButton, .place = {1000, 2100, 900, 375}, .text = "Go", .tab = 3,
+     .style = DisabledPicture},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {2000, 2100, 900, 375}, .text = "Close",
+     .tab = 4},
+    {.name = "lblShown", .kind = ControlKind::Label, .place = {60, 2600, 3000, 255}, .text = "label1"},
 };
 
 class TestForm : public Form
@@ -55,15 +59,19 @@ TestForm *ShowTestForm(const QString &name)
 // A screen of the add screen's size with the kinds of controls whose look
 // the tests below read: figures, a growing message label, a list, a combo.
 const ControlSpec LookControls[] = {
-    {"lblFigureRight", ControlKind::Label, 600, 600, 375, 255, "", "", -1, Chancery | AlignRight, 12},
-    {"lblFigureLeft", ControlKind::Label, 1320, 600, 375, 255, "", "", -1, Chancery, 12},
-    {"lblFigureBold", ControlKind::Label, 4080, 600, 495, 255, "", "", -1, Chancery | Bold | Italic | AlignRight, 12},
-    {"lblFigureWide", ControlKind::Label, 1080, 1000, 1335, 255, "", "", -1, Chancery | Bold | Italic | AlignRight, 12},
-    {"lblMessage", ControlKind::Label, 4320, 3000, 3255, 1095, "", "", -1, WordWrap | GrowDown},
-    {"lblLowMessage", ControlKind::Label, 4320, 5400, 3255, 300, "", "", -1, WordWrap | GrowDown},
-    {"lstEntries", ControlKind::SortedList, 360, 1500, 3195, 2000, "", "", 0},
-    {"cmbPrompt", ControlKind::ComboBox, 360, 3700, 3255, 315, "Select a previously entered author here.", "", 1},
-    {"cmbShort", ControlKind::ComboBox, 360, 4200, 3255, 315, "Select a", "", 2},
+    {.name = "lblFigureRight", .kind = ControlKind::Label, .place = {600, 600, 375, 255}, .style = Chancery | AlignRight,
+     .points = 12},
+    {.name = "lblFigureLeft", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Chancery, .points = 12},
+    {.name = "lblFigureBold", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
+     .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    {.name = "lblFigureWide", .kind = ControlKind::Label, .place = {1080, 1000, 1335, 255},
+     .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    {.name = "lblMessage", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = WordWrap | GrowDown},
+    {.name = "lblLowMessage", .kind = ControlKind::Label, .place = {4320, 5400, 3255, 300}, .style = WordWrap | GrowDown},
+    {.name = "lstEntries", .kind = ControlKind::SortedList, .place = {360, 1500, 3195, 2000}, .tab = 0},
+    {.name = "cmbPrompt", .kind = ControlKind::ComboBox, .place = {360, 3700, 3255, 315},
+     .text = "Select a previously entered author here.", .tab = 1},
+    {.name = "cmbShort", .kind = ControlKind::ComboBox, .place = {360, 4200, 3255, 315}, .text = "Select a", .tab = 2},
 };
 
 class LookForm : public Form
@@ -153,9 +161,12 @@ private slots:
     void enterAndEscPressTheScreensButtons();
     void disabledPictureLooksDifferent();
     void activationReturnsToTheLastActiveWindow();
+    void staleActivationReportsChangeNothing();
     void closeBoxActsAsTheCloseButton();
     void timerTicksByHandAndKeepsItsTag();
     void standardAnswersToCursorEvents();
+    void unknownNameStopsTheProgram_data();
+    void unknownNameStopsTheProgram();
 };
 
 void TestPlatform::initTestCase()
@@ -710,6 +721,30 @@ void TestPlatform::activationReturnsToTheLastActiveWindow()
     QVERIFY(!Forms::IsLoaded(QStringLiteral("frmB")));
 }
 
+// Two windows shown one after the other before the window system answers:
+// its late reports of the first must neither take the activation back nor
+// start the two windows asking for it in turn for ever.
+void TestPlatform::staleActivationReportsChangeNothing()
+{
+    ScreenFixture screens;
+    TestForm *a = ShowTestForm(QStringLiteral("frmA"));
+    TestForm *b = ShowTestForm(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), b);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20 && clock.elapsed() < 2000; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCOMPARE(Forms::ActiveForm(), b);
+    QCOMPARE(a->activations, 1);
+    QCOMPARE(b->activations, 1);
+
+    // An activation the program did not ask for is the user's own choice.
+    a->activateWindow();
+    ProcessEvents();
+    QCOMPARE(Forms::ActiveForm(), a);
+    QCOMPARE(a->activations, 2);
+}
+
 void TestPlatform::closeBoxActsAsTheCloseButton()
 {
     ScreenFixture screens;
@@ -754,6 +789,60 @@ void TestPlatform::standardAnswersToCursorEvents()
     QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 3"));
     QVERIFY(cursor.Recordset().MoveNext().ok());
     QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 0"));
+}
+
+void TestPlatform::unknownNameStopsTheProgram_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("control") << "Screen frmA has no control named cmdNone";
+    QTest::newRow("control of another kind") << "Screen frmA has no control named txtMemo";
+    QTest::newRow("cursor") << "Screen frmA has no cursor named DataNone";
+    QTest::newRow("binding") << "Screen frmB has no control named lblNone";
+}
+
+// A misspelt name in a screen's wiring must not pass as a null pointer that
+// a connect only logs: the program stops at once, naming the screen and the
+// name. The stop is seen from outside, in a child run of this very test.
+void TestPlatform::unknownNameStopsTheProgram()
+{
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    if (qEnvironmentVariable("ENIGMORA_CHILD") == QLatin1String(row)) {
+        ScreenFixture screens;
+        TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+        if (row == "control")
+            form->Control<PictureButton>(QStringLiteral("cmdNone"));
+        else if (row == "control of another kind")
+            form->Control<PictureButton>(QStringLiteral("txtMemo"));
+        else if (row == "cursor")
+            form->Cursor(QStringLiteral("DataNone"));
+        else {
+            class BadBinding : public Form
+            {
+            public:
+                BadBinding()
+                    : Form(QStringLiteral("frmB"))
+                {
+                    static const CursorSpec cursors[] = {{.name = "DataOne", .recordSource = "crypticdb"}};
+                    static const BindingSpec bindings[] = {{.control = "lblNone", .cursor = "DataOne"}};
+                    Build({.controls = TestControls, .cursors = cursors, .bindings = bindings});
+                }
+            };
+            BadBinding bad;
+        }
+        QFAIL("the unknown name went through");
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("unknownNameStopsTheProgram:") + QString::fromLatin1(row)});
+    QVERIFY(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("the unknown name went through")), qPrintable(output));
 }
 
 QTEST_MAIN(TestPlatform)
