@@ -396,32 +396,94 @@ void MemoBox::ShowBoundText(const QString &value)
 
 // --- SortedListModel and SortedListBox ------------------------------------
 
+namespace {
+// Entries per block of a sorted list; a block that grows to twice this is
+// split in two.
+constexpr qsizetype ListBlock = 512;
+
+bool SortsBefore(const QString &a, const QString &b)
+{
+    return SortOrder(a, b) < 0;
+}
+} // namespace
+
 int SortedListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant SortedListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_count)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_entries.at(index.row());
+        return At(index.row());
     return QVariant();
+}
+
+QString SortedListModel::At(qsizetype row) const
+{
+    if (row < 0 || row >= m_count)
+        return QString();
+    if (row < m_hintStart) {
+        m_hintBlock = 0;
+        m_hintStart = 0;
+    }
+    while (row >= m_hintStart + m_blocks[m_hintBlock].size()) {
+        m_hintStart += m_blocks[m_hintBlock].size();
+        ++m_hintBlock;
+    }
+    return m_blocks[m_hintBlock].at(row - m_hintStart);
+}
+
+const QStringList &SortedListModel::Entries() const
+{
+    if (!m_entriesValid) {
+        m_entries.clear();
+        m_entries.reserve(m_count);
+        for (const QStringList &block : m_blocks)
+            m_entries += block;
+        m_entriesValid = true;
+    }
+    return m_entries;
 }
 
 int SortedListModel::Add(const QString &text)
 {
     // After every entry that sorts before or equal to it, as a sorted list
     // box places an entry that it already holds.
-    int row = int(m_entries.size());
-    if (!m_entries.isEmpty() && SortOrder(m_entries.last(), text) > 0) {
-        const auto at = std::upper_bound(m_entries.cbegin(), m_entries.cend(), text,
-                                         [](const QString &a, const QString &b) { return SortOrder(a, b) < 0; });
-        row = int(at - m_entries.cbegin());
+    size_t block = 0;
+    qsizetype start = 0; // the first row of the block
+    qsizetype at = 0;    // the place inside the block
+    if (m_blocks.empty() || !SortsBefore(text, m_blocks.back().last())) {
+        if (m_blocks.empty() || m_blocks.back().size() >= ListBlock)
+            m_blocks.emplace_back();
+        block = m_blocks.size() - 1;
+        at = m_blocks.back().size();
+        start = m_count - at;
+    } else {
+        // The first block whose last entry sorts after the text holds its place.
+        const auto found = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), text,
+                                            [](const QString &t, const QStringList &b) { return SortsBefore(t, b.last()); });
+        block = size_t(found - m_blocks.cbegin());
+        for (size_t i = 0; i < block; ++i)
+            start += m_blocks[i].size();
+        const QStringList &entries = m_blocks[block];
+        at = std::upper_bound(entries.cbegin(), entries.cend(), text, SortsBefore) - entries.cbegin();
     }
+    const int row = int(start + at);
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(row, text);
+    QStringList &entries = m_blocks[block];
+    entries.insert(at, text);
+    if (entries.size() >= 2 * ListBlock) {
+        QStringList tail = entries.mid(ListBlock);
+        entries.erase(entries.begin() + ListBlock, entries.end());
+        m_blocks.insert(m_blocks.begin() + qsizetype(block) + 1, std::move(tail));
+    }
+    ++m_count;
+    m_entriesValid = false;
+    m_hintBlock = 0;
+    m_hintStart = 0;
     endInsertRows();
     return row;
 }
@@ -429,7 +491,12 @@ int SortedListModel::Add(const QString &text)
 void SortedListModel::Clear()
 {
     beginResetModel();
+    m_blocks.clear();
+    m_count = 0;
     m_entries.clear();
+    m_entriesValid = true;
+    m_hintBlock = 0;
+    m_hintStart = 0;
     endResetModel();
 }
 
@@ -696,12 +763,12 @@ void SortedListBox::Clear()
 
 qsizetype SortedListBox::ListCount() const
 {
-    return m_model->Entries().size();
+    return m_model->Count();
 }
 
 QString SortedListBox::List(qsizetype index) const
 {
-    return m_model->Entries().value(index);
+    return m_model->At(index);
 }
 
 qsizetype SortedListBox::ListIndex() const

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
+#include <vector>
 
 // The controls of the form run time. Each keeps the Windows control's
 // behaviour that the screens rely on; their signals run at once, inside
@@ -155,7 +156,8 @@ private:
 // The entries of a sorted list in the program's own order. An entry that
 // sorts after the last one is appended without a search, as a list fed
 // from a source in key order always is; any other finds its place by
-// binary search.
+// binary search. The entries are kept in blocks, so that an entry placed
+// among 100,000 moves one block's entries rather than the whole list's.
 class SortedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -165,10 +167,20 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     int Add(const QString &text);
     void Clear();
-    const QStringList &Entries() const { return m_entries; }
+    qsizetype Count() const { return m_count; }
+    // The entry at the row; empty text outside the list.
+    QString At(qsizetype row) const;
+    // Every entry in order, put together when asked for.
+    const QStringList &Entries() const;
 
 private:
-    QStringList m_entries;
+    std::vector<QStringList> m_blocks;
+    qsizetype m_count = 0;
+    mutable QStringList m_entries;
+    mutable bool m_entriesValid = true;
+    // Where the last row looked up lies: a view asks for rows in order.
+    mutable size_t m_hintBlock = 0;
+    mutable qsizetype m_hintStart = 0;
 };
 
 // A sorted list box. ListIndex is the selected entry, -1 when none; Click

@@ -191,6 +191,17 @@ void TestPlatform::sortedListPlacesEachEntryInOrder_data()
     QStringList sorted = many;
     std::sort(sorted.begin(), sorted.end());
     QTest::newRow("a thousand backwards") << many << sorted;
+    // Mostly in order, as a loader adds them, now and then one anywhere and
+    // one again: more than ten blocks' worth, split where they fill.
+    QRandomGenerator random(7);
+    QStringList mixed;
+    for (int i = 0; i < 6000; ++i) {
+        const int key = i % 5 == 0 ? int(random.bounded(6000)) : i;
+        mixed << QStringLiteral("k%1").arg(key, 5, 10, QLatin1Char('0'));
+    }
+    QStringList mixedSorted = mixed;
+    std::sort(mixedSorted.begin(), mixedSorted.end());
+    QTest::newRow("six thousand, some anywhere") << mixed << mixedSorted;
 }
 
 void TestPlatform::sortedListPlacesEachEntryInOrder()
@@ -203,6 +214,11 @@ void TestPlatform::sortedListPlacesEachEntryInOrder()
     QCOMPARE(list.ListCount(), listed.size());
     for (int i = 0; i < listed.size(); ++i)
         QCOMPARE(list.List(i), listed.at(i));
+    QCOMPARE(list.List(listed.size()), QString());
+    QCOMPARE(list.List(-1), QString());
+    QCOMPARE(static_cast<SortedListModel *>(list.model())->Entries(), listed);
+    QCOMPARE(list.model()->rowCount(), listed.size());
+    QCOMPARE(list.model()->index(int(listed.size()) - 1, 0).data().toString(), listed.last());
     QCOMPARE(list.ListIndex(), -1);
 }
 
