@@ -12,9 +12,15 @@
 //   - the rows per second each loader reaches, against a bare 1 ms Qt timer
 //     measured alone in the same run;
 //   - the CPU used while loading and once every loader has ended.
+// Then the select-by-answer screen is loaded afresh and shown, as a user who
+// opens it at once sees it, and its loader runs alone: its rows per second
+// against the bare timer, the CPU it takes, and what the shown list's
+// repaints cost.
 // It always exits 0: it reports, it decides nothing.
 //
-//   bench_loaders [screen ...]   only the named loader screens, to see one alone
+//   bench_loaders [--hidden | --shown] [screen ...]
+//       --hidden: only the hidden loaders; --shown: only the shown screen;
+//       screens: only the named hidden loader screens, to see one alone
 
 #include "browse/BrowseScreens.h"
 #include "data/DatabasePath.h"
@@ -45,6 +51,8 @@ namespace {
 
 constexpr double TickTargetUs = 100;
 constexpr double RateTargetRatio = 0.9;
+constexpr double ShownRateTargetRatio = 0.95;
+constexpr double ShownCpuTargetPercent = 15;
 constexpr double IdleTargetPercent = 0.5; // below what getrusage can tell from nothing
 constexpr int BaselineMs = 3000;
 constexpr int IdleMs = 5000;
@@ -81,6 +89,18 @@ public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (event->type() == QEvent::Paint && receiver == paintWatched) {
+            const Clock::time_point start = Clock::now();
+            const bool result = QApplication::notify(receiver, event);
+            paintUs.push_back(Microseconds(Clock::now() - start));
+            return result;
+        }
+        if (event->type() == QEvent::UpdateRequest && receiver == windowWatched) {
+            const Clock::time_point start = Clock::now();
+            const bool result = QApplication::notify(receiver, event);
+            windowPaintUs.push_back(Microseconds(Clock::now() - start));
+            return result;
+        }
         if (event->type() != QEvent::Timer)
             return QApplication::notify(receiver, event);
         ticked = nullptr;
@@ -100,7 +120,38 @@ public:
         return result;
     }
     Watched *ticked = nullptr;
+    QObject *paintWatched = nullptr; // whose paint events are timed
+    std::vector<double> paintUs;
+    QObject *windowWatched = nullptr; // whose repaints as a whole are timed
+    std::vector<double> windowPaintUs;
 };
+
+double Rate(const Watched &w)
+{
+    return w.ticks > 1 ? double(w.ticks - 1) / Seconds(w.lastTick - w.firstTick) : 0;
+}
+
+// Runs the event loop until every watched loader has ended: its timer off
+// with the stop mark.
+void RunUntilEnded(TimedApplication &app, std::vector<Watched> &watched)
+{
+    for (Watched &w : watched)
+        QObject::connect(w.timer, &FormTimer::Timer, &app, [&app, &w] { app.ticked = &w; });
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        bool all = true;
+        for (Watched &w : watched) {
+            if (!w.ended && !w.timer->Enabled() && w.timer->Tag() == QStringLiteral("!"))
+                w.ended = true;
+            all = all && w.ended;
+        }
+        if (all)
+            app.quit();
+    });
+    poll.start();
+    app.exec();
+}
 
 double Percentile(std::vector<double> values, double p)
 {
@@ -116,8 +167,15 @@ const char *Verdict(bool pass)
     return pass ? "PASS" : "MISS";
 }
 
-// Ticks per second of a bare 1 ms timer of the same kind as the screens'.
-double BareTimerRate(int milliseconds)
+// Ticks per second of a bare 1 ms timer of the same kind as the screens',
+// and the share of a core it takes.
+struct BareTimer
+{
+    double rate = 0;
+    double cpuPercent = 0;
+};
+
+BareTimer MeasureBareTimer(int milliseconds)
 {
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -126,40 +184,21 @@ double BareTimerRate(int milliseconds)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
     timer.start();
     loop.exec();
-    return double(ticks) / Seconds(Clock::now() - start);
+    const double seconds = Seconds(Clock::now() - start);
+    return {double(ticks) / seconds, 100 * (CpuSeconds() - cpuStart) / seconds};
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Every loader screen loaded hidden, as the start-up loads them, all filling
+// at once.
+void RunHidden(TimedApplication &app, const QStringList &chosen, double bareRate)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    MessageBoxRecorder messages;
-
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
-    QString error;
-    const Clock::time_point fillStart = Clock::now();
-    if (!MakeBenchDatabase(QStringLiteral(ENIGMORA_DELIVERED_DB), path, nullptr, &error)) {
-        std::printf("cannot fill the database: %s\n", qPrintable(error));
-        return 0;
-    }
-    std::printf("database: %d generated riddles, filled in %.1f s\n", RiddleTotal, Seconds(Clock::now() - fillStart));
-    SetDatabasePathForTesting(path);
-
-    const double bareRate = BareTimerRate(BaselineMs);
-    std::printf("bare 1 ms Qt timer, alone: %.0f ticks/s\n", bareRate);
-
-    RegisterBrowseScreens();
-    RegisterMaintainScreens();
     // The loader screens that have landed, in the start-up's order.
     QStringList screens = {ScreenName::SelectByAuthor, ScreenName::SelectByAnswer, ScreenName::Edit,
                            ScreenName::RandomRiddle, ScreenName::DuplicateCheck};
-    const QStringList chosen = app.arguments().mid(1);
     if (!chosen.isEmpty())
         screens.removeIf([&](const QString &name) { return !chosen.contains(name); });
     std::vector<Watched> watched;
@@ -182,25 +221,7 @@ int main(int argc, char **argv)
         if (w.timer && w.list)
             watched.push_back(std::move(w));
     }
-    for (Watched &w : watched)
-        QObject::connect(w.timer, &FormTimer::Timer, &app, [&app, &w] { app.ticked = &w; });
-
-    // Until every loader has ended: its timer off with the stop mark.
-    QTimer poll;
-    poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        bool all = true;
-        for (Watched &w : watched) {
-            if (!w.ended && !w.timer->Enabled() && w.timer->Tag() == QStringLiteral("!"))
-                w.ended = true;
-            all = all && w.ended;
-        }
-        if (all)
-            app.quit();
-    });
-    poll.start();
-    app.exec();
-    poll.stop();
+    RunUntilEnded(app, watched);
     const double loadSeconds = Seconds(Clock::now() - loadStart);
     const double loadCpu = CpuSeconds() - cpuStart;
 
@@ -212,9 +233,9 @@ int main(int argc, char **argv)
     const double idleSeconds = Seconds(Clock::now() - idleStart);
     const double idleCpu = CpuSeconds() - idleCpuStart;
 
-    std::printf("\nall %zu loaders ended after %.1f s\n", watched.size(), loadSeconds);
+    std::printf("\nall %zu hidden loaders ended after %.1f s\n", watched.size(), loadSeconds);
     for (const Watched &w : watched) {
-        const double rate = w.ticks > 1 ? double(w.ticks - 1) / Seconds(w.lastTick - w.firstTick) : 0;
+        const double rate = Rate(w);
         const double p50 = Percentile(w.tickUs, 0.5);
         const double p99 = Percentile(w.tickUs, 0.99);
         const double l50 = Percentile(w.largeTickUs, 0.5);
@@ -230,7 +251,7 @@ int main(int argc, char **argv)
             std::printf("  tick, >= %lld entries: median %6.1f us, p99 %6.1f us  (%zu ticks; goal < %.0f us) %s\n",
                         static_cast<long long>(LargeList), l50, l99, w.largeTickUs.size(), TickTargetUs,
                         Verdict(l99 < TickTargetUs));
-        std::printf("  rows per second: %.0f, %.3f of the bare timer  (goal >= %.1f) %s\n", rate, rate / bareRate,
+        std::printf("  rows per second: %.0f, %.3f of the bare timer  (goal >= %.2f) %s\n", rate, rate / bareRate,
                     RateTargetRatio, Verdict(rate / bareRate >= RateTargetRatio));
     }
     std::printf("CPU while loading: %.1f s of %.1f s, %.1f%% of one core\n", loadCpu, loadSeconds,
@@ -238,6 +259,90 @@ int main(int argc, char **argv)
     const double idlePercent = 100 * idleCpu / idleSeconds;
     std::printf("CPU once ended:    %.3f s of %.1f s, %.2f%% of one core  (goal < %.1f%%) %s\n", idleCpu, idleSeconds,
                 idlePercent, IdleTargetPercent, Verdict(idlePercent < IdleTargetPercent));
+    Forms::ReleaseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The select-by-answer screen loaded afresh and shown while its list fills.
+void RunShown(TimedApplication &app, double bareRate)
+{
+    const QString name = ScreenName::SelectByAnswer;
+    const double cpuStart = CpuSeconds();
+    const Clock::time_point loadStart = Clock::now();
+    Forms::Show(name);
+    Form *form = Forms::Find(name);
+    if (!form)
+        return;
+    std::vector<Watched> watched(1);
+    Watched &w = watched.front();
+    w.screen = name;
+    w.timer = form->findChild<FormTimer *>();
+    w.list = form->findChild<SortedListBox *>();
+    if (!w.timer || !w.list)
+        return;
+    app.paintWatched = w.list->viewport();
+    app.windowWatched = form;
+    app.paintUs.clear();
+    app.windowPaintUs.clear();
+    RunUntilEnded(app, watched);
+    app.paintWatched = nullptr;
+    app.windowWatched = nullptr;
+    const double seconds = Seconds(Clock::now() - loadStart);
+    const double cpuPercent = 100 * (CpuSeconds() - cpuStart) / seconds;
+    const double rate = Rate(w);
+
+    std::printf("\n%s shown while its list fills: %lld list entries in %.1f s\n", qPrintable(name),
+                static_cast<long long>(w.list->ListCount()), seconds);
+    std::printf("  tick:            median %6.1f us, p99 %6.1f us\n", Percentile(w.tickUs, 0.5),
+                Percentile(w.tickUs, 0.99));
+    std::printf("  list repaints:   %zu, median %.1f us, p99 %.1f us\n", app.paintUs.size(),
+                Percentile(app.paintUs, 0.5), Percentile(app.paintUs, 0.99));
+    double windowPaintTotal = 0;
+    for (const double us : app.windowPaintUs)
+        windowPaintTotal += us;
+    std::printf("  screen repaints: %zu, median %.1f us, p99 %.1f us, %.1f%% of one core\n", app.windowPaintUs.size(),
+                Percentile(app.windowPaintUs, 0.5), Percentile(app.windowPaintUs, 0.99),
+                windowPaintTotal / 1e4 / seconds);
+    std::printf("  rows per second: %.0f, %.3f of the bare timer  (goal >= %.2f) %s\n", rate, rate / bareRate,
+                ShownRateTargetRatio, Verdict(rate / bareRate >= ShownRateTargetRatio));
+    std::printf("  CPU while loading: %.1f%% of one core  (goal < %.0f%%) %s\n", cpuPercent, ShownCpuTargetPercent,
+                Verdict(cpuPercent < ShownCpuTargetPercent));
+    Forms::ReleaseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication app(argc, argv);
+    MessageBoxRecorder messages;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
+    QString error;
+    const Clock::time_point fillStart = Clock::now();
+    if (!MakeBenchDatabase(QStringLiteral(ENIGMORA_DELIVERED_DB), path, nullptr, &error)) {
+        std::printf("cannot fill the database: %s\n", qPrintable(error));
+        return 0;
+    }
+    std::printf("database: %d generated riddles, filled in %.1f s\n", RiddleTotal, Seconds(Clock::now() - fillStart));
+    SetDatabasePathForTesting(path);
+
+    const BareTimer bare = MeasureBareTimer(BaselineMs);
+    const double bareRate = bare.rate;
+    std::printf("bare 1 ms Qt timer, alone: %.0f ticks/s, %.1f%% of one core\n", bare.rate, bare.cpuPercent);
+
+    RegisterBrowseScreens();
+    RegisterMaintainScreens();
+    QStringList chosen = app.arguments().mid(1);
+    const bool hiddenOnly = chosen.removeAll(QStringLiteral("--hidden")) > 0;
+    const bool shownOnly = chosen.removeAll(QStringLiteral("--shown")) > 0;
+    if (!shownOnly)
+        RunHidden(app, chosen, bareRate);
+    if (!hiddenOnly)
+        RunShown(app, bareRate);
     if (!messages.texts.isEmpty())
         std::printf("messages shown: %s\n", qPrintable(messages.texts.join(QStringLiteral(" | "))));
     Forms::ReleaseAll();

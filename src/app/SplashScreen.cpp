@@ -31,6 +31,7 @@ SplashScreen::SplashScreen()
     SetScreenPlace(4455, 3360);
     Background background;
     background.inkwell = true;
+    background.singleBorder = true;
     SetBackground(background);
     Build({.controls = ControlTable});
 }

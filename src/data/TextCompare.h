@@ -5,16 +5,23 @@
 struct sqlite3;
 
 // One comparison of texts without regard to letter case, for all of Unicode
-// (Ä equals ä), shared by the database's collation and the program's finds,
-// so that a find and a grouped view always agree on what "the same answer" is.
+// (Ä equals ä), shared by the database's collation, the program's finds and
+// the sorted lists, so that a find, a grouped view and a list always agree on
+// what "the same answer" is and where it stands.
+//
+// The order is the one a person expects, the same on every machine (no
+// locale): first by the letters without their accents and without letter
+// case (apple, Banana; Apfel and Äpfel side by side, both before Banana),
+// then, among texts with the same letters, by their accents (Apfel before
+// Äpfel). Two texts are equal only when they are equal but for letter case,
+// so Ä equals ä and differs from A. It is a total order, as an index needs.
 
 // 0 when the texts are equal but for letter case.
 int CollateWithoutCase(QStringView a, QStringView b);
 bool EqualWithoutCase(QStringView a, QStringView b);
 
-// The order of sorted lists: without regard to case first, as a person reads
-// (apple, Banana, cherry), then exactly, so that "Apple" and "apple" always
-// stand in the same order.
+// The order of sorted lists: CollateWithoutCase, then exactly, so that
+// "Apple" and "apple" always stand in the same order.
 int SortOrder(QStringView a, QStringView b);
 
 // Name of the collation inside the database file; every connection to the

@@ -4,11 +4,17 @@
 #include "platform/Look.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -114,6 +120,7 @@ void BoundLabel::SetCaption(const QString &caption)
 {
     const bool changed = caption != text();
     setText(caption);
+    CaptionChanged();
     BoundTextSet(caption);
     if (changed)
         emit Change();
@@ -124,7 +131,166 @@ void BoundLabel::ShowBoundText(const QString &value)
     if (value == text())
         return;
     setText(value);
+    CaptionChanged();
     emit Change();
+}
+
+void BoundLabel::SetFitsItsWidth(bool fits)
+{
+    m_fitsWidth = fits;
+    update();
+}
+
+void BoundLabel::SetGrowsDownwards(bool grows)
+{
+    m_growsDownwards = grows;
+    GrowToFit();
+}
+
+void BoundLabel::CaptionChanged()
+{
+    if (m_growsDownwards)
+        GrowToFit();
+}
+
+void BoundLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_growsDownwards && !m_growing) {
+        // A font the screen gives replaces the one the label started from.
+        if (m_givenHeight >= 0)
+            m_givenFont = font();
+        GrowToFit();
+    }
+}
+
+namespace {
+// The caption laid out once: its glyphs, how far it advances and where its
+// ink reaches (an italic face may reach past the advance, and before it),
+// relative to the top left of its line.
+struct Measured
+{
+    QList<QGlyphRun> glyphs;
+    qreal left = 0;
+    qreal width = 0;
+    QRectF ink;
+};
+
+Measured Measure(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Measured measured;
+    measured.glyphs = layout.glyphRuns();
+    for (const QGlyphRun &run : std::as_const(measured.glyphs)) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            measured.ink |= face.boundingRect(indexes.at(i)).translated(positions.at(i));
+    }
+    measured.left = qMin<qreal>(0, measured.ink.left());
+    measured.width = qMax(line.naturalTextWidth(), measured.ink.right()) - measured.left;
+    return measured;
+}
+} // namespace
+
+const BoundLabel::Fitted &BoundLabel::FitToWidth() const
+{
+    Fitted &f = m_fitted;
+    const QRect area = contentsRect();
+    if (f.text == text() && f.labelFont == font() && f.area == area && f.alignment == alignment()
+        && f.fits == m_fitsWidth && !f.glyphs.isEmpty())
+        return f;
+    f.text = text();
+    f.labelFont = font();
+    f.area = area;
+    f.alignment = alignment();
+    f.fits = m_fitsWidth;
+    f.font = font();
+    f.narrowing = 1;
+    Measured measured = Measure(f.text, f.font);
+    const qreal points = f.font.pointSizeF();
+    if (m_fitsWidth && measured.width > area.width() && points > 0) {
+        // Smaller first, down to two thirds of the given size; then narrower.
+        f.font.setPointSizeF(qMax(points * area.width() / measured.width, points * 2 / 3));
+        measured = Measure(f.text, f.font);
+        if (measured.width > area.width())
+            f.narrowing = area.width() / measured.width;
+    }
+    f.glyphs = measured.glyphs;
+    const qreal width = measured.width * f.narrowing;
+    const qreal lineHeight = QFontMetricsF(f.font).height();
+    qreal left = area.left();
+    if (f.alignment & Qt::AlignRight)
+        left = area.left() + area.width() - width;
+    else if (f.alignment & Qt::AlignHCenter)
+        left = area.left() + (area.width() - width) / 2;
+    qreal top = area.top();
+    if (f.alignment & Qt::AlignBottom)
+        top = area.top() + area.height() - lineHeight;
+    else if (f.alignment & Qt::AlignVCenter)
+        top = area.top() + (area.height() - lineHeight) / 2;
+    f.origin = QPointF(left - measured.left * f.narrowing, top);
+    f.rect = QRectF(f.origin.x() + measured.ink.left() * f.narrowing, f.origin.y() + measured.ink.top(),
+                    measured.ink.width() * f.narrowing, measured.ink.height());
+    return f;
+}
+
+QRectF BoundLabel::CaptionRect() const
+{
+    if (!wordWrap())
+        return FitToWidth().rect;
+    return QFontMetricsF(font()).boundingRect(QRectF(contentsRect()), int(alignment()) | Qt::TextWordWrap, text());
+}
+
+void BoundLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_fitsWidth || wordWrap() || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const Fitted &fitted = FitToWidth();
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.translate(fitted.origin);
+    painter.scale(fitted.narrowing, 1);
+    for (const QGlyphRun &run : fitted.glyphs)
+        painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void BoundLabel::GrowToFit()
+{
+    if (m_growing || !parentWidget())
+        return;
+    if (m_givenHeight < 0) {
+        // Not placed yet: the place the screen gives is the smallest size.
+        if (!testAttribute(Qt::WA_Resized))
+            return;
+        m_givenHeight = height();
+        m_givenFont = font();
+    }
+    m_growing = true;
+    const int room = qMax(m_givenHeight, parentWidget()->height() - y());
+    const int margins = height() - contentsRect().height();
+    const QRect area(0, 0, contentsRect().width(), 1 << 20);
+    const auto needed = [&](const QFont &font) {
+        return QFontMetrics(font).boundingRect(area, int(alignment()) | Qt::TextWordWrap, text()).height() + margins;
+    };
+    QFont shown = m_givenFont;
+    int wanted = needed(shown);
+    for (qreal points = shown.pointSizeF(); wanted > room && points > 6;) {
+        points -= 0.5;
+        shown.setPointSizeF(points);
+        wanted = needed(shown);
+    }
+    if (shown != font())
+        setFont(shown);
+    resize(width(), qBound(m_givenHeight, wanted, room));
+    m_growing = false;
 }
 
 // --- TextBox ---------------------------------------------------------------
@@ -157,6 +323,9 @@ MemoBox::MemoBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // As in a Windows text box: Tab and Shift+Tab move through the screen's
+    // tab order rather than putting a tab into the text.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &MemoBox::ContentsChanged);
 }
 
@@ -227,29 +396,94 @@ void MemoBox::ShowBoundText(const QString &value)
 
 // --- SortedListModel and SortedListBox ------------------------------------
 
+namespace {
+// Entries per block of a sorted list; a block that grows to twice this is
+// split in two.
+constexpr qsizetype ListBlock = 512;
+
+bool SortsBefore(const QString &a, const QString &b)
+{
+    return SortOrder(a, b) < 0;
+}
+} // namespace
+
 int SortedListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant SortedListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_count)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_entries.at(index.row());
+        return At(index.row());
     return QVariant();
+}
+
+QString SortedListModel::At(qsizetype row) const
+{
+    if (row < 0 || row >= m_count)
+        return QString();
+    if (row < m_hintStart) {
+        m_hintBlock = 0;
+        m_hintStart = 0;
+    }
+    while (row >= m_hintStart + m_blocks[m_hintBlock].size()) {
+        m_hintStart += m_blocks[m_hintBlock].size();
+        ++m_hintBlock;
+    }
+    return m_blocks[m_hintBlock].at(row - m_hintStart);
+}
+
+const QStringList &SortedListModel::Entries() const
+{
+    if (!m_entriesValid) {
+        m_entries.clear();
+        m_entries.reserve(m_count);
+        for (const QStringList &block : m_blocks)
+            m_entries += block;
+        m_entriesValid = true;
+    }
+    return m_entries;
 }
 
 int SortedListModel::Add(const QString &text)
 {
     // After every entry that sorts before or equal to it, as a sorted list
     // box places an entry that it already holds.
-    const auto at = std::upper_bound(m_entries.cbegin(), m_entries.cend(), text,
-                                     [](const QString &a, const QString &b) { return SortOrder(a, b) < 0; });
-    const int row = int(at - m_entries.cbegin());
+    size_t block = 0;
+    qsizetype start = 0; // the first row of the block
+    qsizetype at = 0;    // the place inside the block
+    if (m_blocks.empty() || !SortsBefore(text, m_blocks.back().last())) {
+        if (m_blocks.empty() || m_blocks.back().size() >= ListBlock)
+            m_blocks.emplace_back();
+        block = m_blocks.size() - 1;
+        at = m_blocks.back().size();
+        start = m_count - at;
+    } else {
+        // The first block whose last entry sorts after the text holds its place.
+        const auto found = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), text,
+                                            [](const QString &t, const QStringList &b) { return SortsBefore(t, b.last()); });
+        block = size_t(found - m_blocks.cbegin());
+        for (size_t i = 0; i < block; ++i)
+            start += m_blocks[i].size();
+        const QStringList &entries = m_blocks[block];
+        at = std::upper_bound(entries.cbegin(), entries.cend(), text, SortsBefore) - entries.cbegin();
+    }
+    const int row = int(start + at);
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(row, text);
+    QStringList &entries = m_blocks[block];
+    entries.insert(at, text);
+    if (entries.size() >= 2 * ListBlock) {
+        QStringList tail = entries.mid(ListBlock);
+        entries.erase(entries.begin() + ListBlock, entries.end());
+        m_blocks.insert(m_blocks.begin() + qsizetype(block) + 1, std::move(tail));
+    }
+    ++m_count;
+    m_entriesValid = false;
+    m_hintBlock = 0;
+    m_hintStart = 0;
     endInsertRows();
     return row;
 }
@@ -257,18 +491,32 @@ int SortedListModel::Add(const QString &text)
 void SortedListModel::Clear()
 {
     beginResetModel();
+    m_blocks.clear();
+    m_count = 0;
     m_entries.clear();
+    m_entriesValid = true;
+    m_hintBlock = 0;
+    m_hintStart = 0;
     endResetModel();
 }
 
+namespace {
+// How often a shown list's scroll bar catches up with entries added.
+constexpr int ScrollBarCatchUpMs = 50;
+} // namespace
+
 SortedListBox::SortedListBox(QWidget *parent)
-    : QListView(parent)
+    : QAbstractItemView(parent)
     , m_model(new SortedListModel(this))
 {
     setModel(m_model);
-    setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_scrollBarCatchUp.setSingleShot(true);
+    m_scrollBarCatchUp.setInterval(ScrollBarCatchUpMs);
+    connect(&m_scrollBarCatchUp, &QTimer::timeout, this, [this] { updateGeometries(); });
     // Click follows the selection, not the current entry: a list that takes
     // the focus makes its first entry current without selecting it, and
     // that is no choice of the user's.
@@ -283,6 +531,226 @@ QItemSelectionModel::SelectionFlags SortedListBox::selectionCommand(const QModel
     return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }
 
+int SortedListBox::RowHeight() const
+{
+    if (m_rowHeight <= 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.text = QStringLiteral("Xg");
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        m_rowHeight = qMax(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+    }
+    return m_rowHeight;
+}
+
+// Entries that fit whole into the list's area; at least one.
+int SortedListBox::ShownRows() const
+{
+    return qMax(1, viewport()->height() / RowHeight());
+}
+
+int SortedListBox::TopIndex() const
+{
+    return verticalScrollBar()->value();
+}
+
+QRect SortedListBox::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != m_model)
+        return QRect();
+    return QRect(0, (index.row() - TopIndex()) * RowHeight(), viewport()->width(), RowHeight());
+}
+
+QModelIndex SortedListBox::indexAt(const QPoint &point) const
+{
+    if (!viewport()->rect().contains(point))
+        return QModelIndex();
+    const int row = TopIndex() + point.y() / RowHeight();
+    return row < m_model->rowCount() ? m_model->index(row) : QModelIndex();
+}
+
+void SortedListBox::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    CatchUpScrollBar();
+    const int row = index.row();
+    const int shown = ShownRows();
+    int top = TopIndex();
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top)
+            top = row;
+        else if (row >= top + shown)
+            top = row - shown + 1;
+        break;
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - shown + 1;
+        break;
+    case PositionAtCenter:
+        top = row - shown / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+QModelIndex SortedListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return QModelIndex();
+    CatchUpScrollBar();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return m_model->index(action == MoveEnd ? count - 1 : 0);
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= ShownRows() - 1;
+        break;
+    case MovePageDown:
+        row += ShownRows() - 1;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return m_model->index(std::clamp(row, 0, count - 1));
+}
+
+int SortedListBox::horizontalOffset() const
+{
+    return 0;
+}
+
+int SortedListBox::verticalOffset() const
+{
+    return TopIndex() * RowHeight();
+}
+
+bool SortedListBox::isIndexHidden(const QModelIndex &) const
+{
+    return false;
+}
+
+void SortedListBox::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const int count = m_model->rowCount();
+    const int first = qMax(0, TopIndex() + qMax(0, rect.top()) / RowHeight());
+    const int last = qMin(count - 1, TopIndex() + qMax(0, rect.bottom()) / RowHeight());
+    if (first > last) {
+        if (command & QItemSelectionModel::Clear)
+            selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->select(QItemSelection(m_model->index(first), m_model->index(last)), command);
+}
+
+QRegion SortedListBox::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    for (const QItemSelectionRange &range : selection) {
+        const int top = range.top() - TopIndex();
+        const int bottom = range.bottom() - TopIndex();
+        if (bottom < 0 || top > ShownRows())
+            continue;
+        region += QRect(0, qMax(0, top) * RowHeight(), viewport()->width(), (qMin(bottom, ShownRows()) - qMax(0, top) + 1) * RowHeight());
+    }
+    return region;
+}
+
+void SortedListBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QModelIndex current = currentIndex();
+    const bool focus = hasFocus() && current.isValid();
+    const int height = RowHeight();
+    const int count = m_model->rowCount();
+    const QRect dirty = event->rect();
+    const int first = TopIndex() + qMax(0, dirty.top()) / height;
+    const int last = qMin(count - 1, TopIndex() + dirty.bottom() / height);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model->index(row);
+        QStyleOptionViewItem option = base;
+        option.rect = QRect(0, (row - TopIndex()) * height, viewport()->width(), height);
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+void SortedListBox::updateGeometries()
+{
+    m_scrollBarCatchUp.stop();
+    const int shown = ShownRows();
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setRange(0, qMax(0, m_model->rowCount() - shown));
+    QAbstractItemView::updateGeometries();
+}
+
+void SortedListBox::CatchUpScrollBar()
+{
+    if (m_scrollBarCatchUp.isActive())
+        updateGeometries();
+}
+
+void SortedListBox::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (!isVisible()) {
+        // Showing the list brings the scroll bar up to date.
+        return;
+    }
+    // An entry below the shown ones changes nothing that can be seen but
+    // the scroll bar, which need not follow each entry one by one.
+    if (start < TopIndex() + ShownRows() + 1)
+        viewport()->update();
+    if (!m_scrollBarCatchUp.isActive())
+        m_scrollBarCatchUp.start();
+}
+
+void SortedListBox::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void SortedListBox::showEvent(QShowEvent *event)
+{
+    updateGeometries();
+    QAbstractItemView::showEvent(event);
+}
+
+void SortedListBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_rowHeight = 0;
+        updateGeometries();
+    }
+    QAbstractItemView::changeEvent(event);
+}
+
 void SortedListBox::AddItem(const QString &text)
 {
     m_model->Add(text);
@@ -295,12 +763,12 @@ void SortedListBox::Clear()
 
 qsizetype SortedListBox::ListCount() const
 {
-    return m_model->Entries().size();
+    return m_model->Count();
 }
 
 QString SortedListBox::List(qsizetype index) const
 {
-    return m_model->Entries().value(index);
+    return m_model->At(index);
 }
 
 qsizetype SortedListBox::ListIndex() const
@@ -352,6 +820,10 @@ ComboBox::ComboBox(QWidget *parent)
     // Enter in the edit field would pick the entry that matches the typed
     // text; the edit field's text is never a choice of the list.
     lineEdit()->installEventFilter(this);
+    // So would leaving the edit field: QComboBox makes the entry that
+    // matches the typed (or completed) text current and reports it as
+    // activated when the field's editing finishes.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
 }
 
@@ -370,6 +842,8 @@ void ComboBox::AddItem(const QString &text)
     const QString shown = currentText();
     int low = 0;
     int high = count();
+    if (high > 0 && SortOrder(itemText(high - 1), text) <= 0)
+        low = high; // after the last one: no search
     while (low < high) {
         const int mid = (low + high) / 2;
         if (SortOrder(itemText(mid), text) <= 0)
@@ -379,14 +853,14 @@ void ComboBox::AddItem(const QString &text)
     }
     insertItem(low, text);
     // Adding an entry never changes what the edit field shows.
-    setEditText(shown);
+    SetText(shown);
 }
 
 void ComboBox::Clear()
 {
     const QString shown = currentText();
     clear();
-    setEditText(shown);
+    SetText(shown);
 }
 
 bool ComboBox::SetListIndex(qsizetype index)
@@ -400,6 +874,9 @@ bool ComboBox::SetListIndex(qsizetype index)
 void ComboBox::SetText(const QString &text)
 {
     setEditText(text);
+    // Setting a text leaves the cursor at its end and the field scrolled
+    // there; a prompt longer than the field is read from its start.
+    lineEdit()->setCursorPosition(0);
 }
 
 // --- FormTimer -------------------------------------------------------------

@@ -3,17 +3,19 @@
 #include "data/FieldBinding.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractListModel>
-#include <QItemSelection>
-#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFrame>
+#include <QGlyphRun>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
+#include <vector>
 
 // The controls of the form run time. Each keeps the Windows control's
 // behaviour that the screens rely on; their signals run at once, inside
@@ -56,12 +58,51 @@ public:
     // Code setting the caption: a pending value while the cursor is open.
     void SetCaption(const QString &caption);
 
+    // A single line that does not fit the label's width is drawn smaller and
+    // then narrower until it does, in its place and alignment, so a figure
+    // of six digits never runs into the words painted beside it.
+    void SetFitsItsWidth(bool fits);
+    // A word-wrapped label that grows downwards, as far as its window has
+    // room, until its whole caption shows; where the room ends the font
+    // gets smaller instead. It never shrinks below its given height.
+    void SetGrowsDownwards(bool grows);
+    // Where the caption's ink is drawn, in the label's coordinates.
+    QRectF CaptionRect() const;
+
 signals:
     void Change();
 
 protected:
     QString BoundText() const override { return text(); }
     void ShowBoundText(const QString &text) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // How the caption is drawn when it must fit the width, worked out once
+    // for each caption, font and size: a count changes at every tick.
+    struct Fitted
+    {
+        QString text;
+        QFont labelFont;
+        QRect area;
+        Qt::Alignment alignment;
+        bool fits = false;
+        QFont font;
+        QList<QGlyphRun> glyphs;
+        qreal narrowing = 1; // horizontal scale of the glyphs
+        QRectF rect;         // where the ink goes
+        QPointF origin;      // where the glyphs' line starts
+    };
+    const Fitted &FitToWidth() const;
+    void CaptionChanged();
+    void GrowToFit();
+    mutable Fitted m_fitted;
+    bool m_fitsWidth = false;
+    bool m_growsDownwards = false;
+    bool m_growing = false;
+    int m_givenHeight = -1;
+    QFont m_givenFont;
 };
 
 // A single-line text box that can be bound to a field.
@@ -112,8 +153,11 @@ private:
     bool m_fromCursor = false;
 };
 
-// The entries of a sorted list: each new entry is placed by binary search in
-// the program's own order, so a list of 100,000 entries fills quickly.
+// The entries of a sorted list in the program's own order. An entry that
+// sorts after the last one is appended without a search, as a list fed
+// from a source in key order always is; any other finds its place by
+// binary search. The entries are kept in blocks, so that an entry placed
+// among 100,000 moves one block's entries rather than the whole list's.
 class SortedListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -123,15 +167,31 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     int Add(const QString &text);
     void Clear();
-    const QStringList &Entries() const { return m_entries; }
+    qsizetype Count() const { return m_count; }
+    // The entry at the row; empty text outside the list.
+    QString At(qsizetype row) const;
+    // Every entry in order, put together when asked for.
+    const QStringList &Entries() const;
 
 private:
-    QStringList m_entries;
+    std::vector<QStringList> m_blocks;
+    qsizetype m_count = 0;
+    mutable QStringList m_entries;
+    mutable bool m_entriesValid = true;
+    // Where the last row looked up lies: a view asks for rows in order.
+    mutable size_t m_hintBlock = 0;
+    mutable qsizetype m_hintStart = 0;
 };
 
 // A sorted list box. ListIndex is the selected entry, -1 when none; Click
 // runs when the user selects an entry and when code sets ListIndex.
-class SortedListBox : public QListView
+//
+// Every entry is one line of the same height and the list scrolls by whole
+// entries, as a Windows list box does. So the view needs no layout of its
+// entries: a new entry costs a repaint only when it lands among the shown
+// ones, and the scroll bar catches up with the count a few times a second.
+// A list of 100,000 entries fills as fast shown as hidden, without flicker.
+class SortedListBox : public QAbstractItemView
 {
     Q_OBJECT
 public:
@@ -145,21 +205,48 @@ public:
     bool SetListIndex(qsizetype index);
     QString Text() const;
 
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    // The first entry shown.
+    int TopIndex() const;
+
 signals:
     void Click();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void SelectionChanged(const QItemSelection &selected);
+    int RowHeight() const;
+    int ShownRows() const;
+    void CatchUpScrollBar();
     SortedListModel *m_model;
+    QTimer m_scrollBarCatchUp;
+    mutable int m_rowHeight = 0;
     bool m_settingByCode = false;
 };
 
 // A drop-down combo box with an editable field and a sorted list. Click runs
-// when the user chooses an entry of the list.
+// when the user chooses an entry of the list: in the list that drops down
+// (mouse or keys), or by stepping through it with the arrow keys. Text typed
+// into the edit field never chooses an entry, not even when it matches one
+// and the field is left. The edit field shows the start of a text that code
+// sets, as a prompt is read from its start.
 class ComboBox : public QComboBox
 {
     Q_OBJECT

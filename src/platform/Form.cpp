@@ -225,6 +225,8 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             label->setPalette(ink);
             label->setAutoFillBackground(false);
             label->setWordWrap(row.style & ControlStyle::WordWrap);
+            label->SetFitsItsWidth((row.style & ControlStyle::Chancery) && !(row.style & ControlStyle::WordWrap));
+            label->SetGrowsDownwards(row.style & ControlStyle::GrowDown);
             Qt::Alignment align = Qt::AlignTop;
             align |= (row.style & ControlStyle::AlignRight)    ? Qt::AlignRight
                      : (row.style & ControlStyle::AlignCentre) ? Qt::AlignHCenter
@@ -236,7 +238,7 @@ void Form::CreateControls(std::span<const ControlSpec> table)
         case ControlKind::TextBox: {
             auto *box = new TextBox(parent);
             box->setText(text);
-            box->setPalette(boxes);
+            box->setPalette(GreyedWhenDisabled(boxes));
             box->SetLocked(row.style & ControlStyle::Locked);
             widget = box;
             break;
@@ -245,7 +247,7 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             auto *memo = new MemoBox(parent);
             memo->setPlainText(text);
             if (row.style & ControlStyle::InkOnParchment)
-                memo->setPalette(boxes);
+                memo->setPalette(GreyedWhenDisabled(boxes));
             memo->SetLocked(row.style & ControlStyle::Locked);
             memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
             widget = memo;
@@ -253,13 +255,13 @@ void Form::CreateControls(std::span<const ControlSpec> table)
         }
         case ControlKind::SortedList: {
             auto *list = new SortedListBox(parent);
-            list->setPalette(boxes);
+            list->setPalette(GreyedWhenDisabled(boxes));
             widget = list;
             break;
         }
         case ControlKind::ComboBox: {
             auto *combo = new ComboBox(parent);
-            combo->setPalette(boxes);
+            combo->setPalette(GreyedWhenDisabled(boxes));
             combo->SetText(text);
             widget = combo;
             break;

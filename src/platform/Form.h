@@ -37,6 +37,7 @@ enum : unsigned {
     ScrollBoth = 1u << 12, // a memo with both scroll bars
     InkOnParchment = 1u << 13,
     Disabled = 1u << 14,
+    GrowDown = 1u << 15, // a word-wrapped label that grows downwards to show its whole caption
 };
 }
 

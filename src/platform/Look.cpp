@@ -26,6 +26,23 @@ QColor ParchmentColour()
     return QColor(0xDD, 0xCC, 0x9E);
 }
 
+QPalette GreyedWhenDisabled(QPalette palette)
+{
+    // Ink soaked half into the paper: the Windows grey text, in this look.
+    const auto faded = [&palette](QPalette::ColorRole ink, QPalette::ColorRole paper) {
+        const QColor a = palette.color(QPalette::Active, ink);
+        const QColor b = palette.color(QPalette::Active, paper);
+        return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+    };
+    const QColor text = faded(QPalette::Text, QPalette::Base);
+    palette.setColor(QPalette::Disabled, QPalette::Text, text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, faded(QPalette::WindowText, QPalette::Window));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, faded(QPalette::ButtonText, QPalette::Button));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, text);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Base));
+    return palette;
+}
+
 QStringList ChanceryFamilies()
 {
     return {QStringLiteral("BlackChancery"), QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
@@ -196,6 +213,14 @@ QPixmap PaintBackground(const QSize &size, const Background &background)
         p.setFont(font);
         const QFontMetricsF metrics(font);
         p.drawText(QPointF(Twips(word.left), Twips(word.top) + metrics.ascent()), word.text);
+    }
+    if (background.singleBorder) {
+        // Painted rather than asked of the window manager, which may draw
+        // none for a window without a title bar, or may not be there at all.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(0x20, 0x14, 0x08), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
     }
     return pixmap;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -16,6 +17,9 @@ QRect TwipsRect(int left, int top, int width, int height);
 // &H00113356& and &H009ECCDD& of the Windows program (stored there as BGR).
 QColor InkColour();
 QColor ParchmentColour();
+// The palette with faded ink for its disabled state, so that a box the
+// screen disables (a list while it loads) looks disabled.
+QPalette GreyedWhenDisabled(QPalette palette);
 
 // BlackChancery is not packaged for Linux; the free chancery faces stand in.
 QStringList ChanceryFamilies();
@@ -39,6 +43,7 @@ struct Background
     QString title;            // painted large along the top, centred
     bool darkEdges = true;
     bool inkwell = false;     // inkwell and quill at the top right
+    bool singleBorder = false; // a thin dark line around the window's edge
     QVector<BackgroundWord> words;
 };
 

@@ -160,14 +160,15 @@ void TestDatabaseFile::viewsOrderAndGroupWithoutCase()
     QCOMPARE(seen, expected);
 
     // riddleDuplicate: äpfel, Äpfel and ÄPFEL are one answer of three riddles,
-    // spelled as the first of them; apple/Apple two; the rest are alone.
+    // spelled as the first of them, and sort as "apfel"; apple/Apple two; the
+    // rest are alone.
     auto dups = database->OpenRecordset(RecordSources::AnswerDuplicates);
     QStringList rows;
     while (!dups->Eof()) {
         rows << dups->Fields(QStringLiteral("AnswerField")).Value() + u'=' + dups->Fields(QStringLiteral("NumberOfDups")).Value();
         QVERIFY(dups->MoveNext().ok());
     }
-    QCOMPARE(rows, (QStringList{QStringLiteral("apple=2"), QStringLiteral("äpfel=3")}));
+    QCOMPARE(rows, (QStringList{QStringLiteral("äpfel=3"), QStringLiteral("apple=2")}));
 
     auto authors = database->OpenRecordset(RecordSources::AuthorDuplicates);
     QCOMPARE(authors->RecordCount(), 1); // the empty author has no row

@@ -408,15 +408,15 @@ void TestRecordCursor::rowsDeletedElsewhereArePassedOver()
     Cursor other;
     FakeLabel answer(c.cursor, QStringLiteral("Answer"));
     QVERIFY(c.cursor.Refresh().ok());
-    // Case-folded code point order, the same on every machine: O, S, Ä.
-    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
-    QVERIFY(other.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("Sky")).ok());
+    // The order a person expects, the same on every machine: Ä, O, S.
+    QCOMPARE(answer.text, QStringLiteral("Äpfel"));
+    QVERIFY(other.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("O'Brien's \"cat\"")).ok());
     const auto gone = other.set().CurrentBookmark();
     QVERIFY(other.set().Delete().ok());
-    QVERIFY(c.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("Sky")).ok());
-    QCOMPARE(answer.text, QStringLiteral("O'Brien's \"cat\""));
-    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().FindFirst(QStringLiteral("Answer"), QStringLiteral("O'Brien's \"cat\"")).ok());
     QCOMPARE(answer.text, QStringLiteral("Äpfel"));
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(answer.text, QStringLiteral("Sky"));
     QVERIFY(!c.set().Contains(*gone));
 }
 

@@ -10,8 +10,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <string_view>
 
 namespace {
 
@@ -54,6 +56,78 @@ TestForm *ShowTestForm(const QString &name)
     return static_cast<TestForm *>(Forms::Find(name));
 }
 
+// A screen of the add screen's size with the kinds of controls whose look
+// the tests below read: figures, a growing message label, a list, a combo.
+const ControlSpec LookControls[] = {
+    {.name = "lblFigureRight", .kind = ControlKind::Label, .place = {600, 600, 375, 255}, .style = Chancery | AlignRight,
+     .points = 12},
+    {.name = "lblFigureLeft", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Chancery, .points = 12},
+    {.name = "lblFigureBold", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
+     .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    {.name = "lblFigureWide", .kind = ControlKind::Label, .place = {1080, 1000, 1335, 255},
+     .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    {.name = "lblMessage", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = WordWrap | GrowDown},
+    {.name = "lblLowMessage", .kind = ControlKind::Label, .place = {4320, 5400, 3255, 300}, .style = WordWrap | GrowDown},
+    {.name = "lstEntries", .kind = ControlKind::SortedList, .place = {360, 1500, 3195, 2000}, .tab = 0},
+    {.name = "cmbPrompt", .kind = ControlKind::ComboBox, .place = {360, 3700, 3255, 315},
+     .text = "Select a previously entered author here.", .tab = 1},
+    {.name = "cmbShort", .kind = ControlKind::ComboBox, .place = {360, 4200, 3255, 315}, .text = "Select a", .tab = 2},
+};
+
+class LookForm : public Form
+{
+public:
+    LookForm()
+        : Form(QStringLiteral("frmLook"))
+    {
+        SetInsideSize(8025, 6255);
+        CreateControls(LookControls);
+    }
+};
+
+// The message the add screen shows for an answer too long: about 260
+// characters in 9 points.
+const QString LongMessage = QStringLiteral(
+    "The riddle you are trying to add has an answer in excess of 255 characters, and will not fit in the "
+    "database. Please email the riddle to me at enigmora@example.org. I will modify the program to accomodate it.");
+
+// The part of an image that is not transparent.
+QRect InkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QImage RenderAlone(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// The darkest pixel's lightness: how black the ink is.
+int DarkestInk(const QImage &image)
+{
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+void ActivateWindow(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 } // namespace
 
 class TestPlatform : public QObject
@@ -69,6 +143,18 @@ private slots:
     void memoKeepsItsTextExactly_data();
     void memoKeepsItsTextExactly();
     void enterInTheComboIsNoChoice();
+    void leavingTheComboIsNoChoice();
+    void choosingFromTheDroppedListIsAChoice();
+    void comboShowsTheStartOfItsPrompt();
+    void tabInAMemoMovesTheFocus();
+    void figuresFitTheirWidth_data();
+    void figuresFitTheirWidth();
+    void messageLabelGrowsToShowItsWholeText_data();
+    void messageLabelGrowsToShowItsWholeText();
+    void disabledBoxesLookDisabled();
+    void longListScrollsByWholeEntries();
+    void shownListFollowsEntriesAddedWhileShown();
+    void windowBorderIsPainted();
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
@@ -96,13 +182,26 @@ void TestPlatform::sortedListPlacesEachEntryInOrder_data()
     QTest::newRow("as a person reads") << QStringList{"cherry", "Banana", "apple"} << QStringList{"apple", "Banana", "cherry"};
     QTest::newRow("case ties stay in one order") << QStringList{"apple", "Apple", "APPLE", "apple"}
                                                  << QStringList{"APPLE", "Apple", "apple", "apple"};
-    QTest::newRow("umlauts fold") << QStringList{"äpfel", "Äpfel", "zebra"} << QStringList{"zebra", "Äpfel", "äpfel"};
+    QTest::newRow("umlauts fold") << QStringList{"äpfel", "Äpfel", "zebra"} << QStringList{"Äpfel", "äpfel", "zebra"};
+    QTest::newRow("accents beside their base") << QStringList{"zulu", "Banana", "Äpfel", "Apfel"}
+                                               << QStringList{"Apfel", "Äpfel", "Banana", "zulu"};
     QStringList many;
     for (int i = 999; i >= 0; --i)
         many << QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0'));
     QStringList sorted = many;
     std::sort(sorted.begin(), sorted.end());
     QTest::newRow("a thousand backwards") << many << sorted;
+    // Mostly in order, as a loader adds them, now and then one anywhere and
+    // one again: more than ten blocks' worth, split where they fill.
+    QRandomGenerator random(7);
+    QStringList mixed;
+    for (int i = 0; i < 6000; ++i) {
+        const int key = i % 5 == 0 ? int(random.bounded(6000)) : i;
+        mixed << QStringLiteral("k%1").arg(key, 5, 10, QLatin1Char('0'));
+    }
+    QStringList mixedSorted = mixed;
+    std::sort(mixedSorted.begin(), mixedSorted.end());
+    QTest::newRow("six thousand, some anywhere") << mixed << mixedSorted;
 }
 
 void TestPlatform::sortedListPlacesEachEntryInOrder()
@@ -115,6 +214,11 @@ void TestPlatform::sortedListPlacesEachEntryInOrder()
     QCOMPARE(list.ListCount(), listed.size());
     for (int i = 0; i < listed.size(); ++i)
         QCOMPARE(list.List(i), listed.at(i));
+    QCOMPARE(list.List(listed.size()), QString());
+    QCOMPARE(list.List(-1), QString());
+    QCOMPARE(static_cast<SortedListModel *>(list.model())->Entries(), listed);
+    QCOMPARE(list.model()->rowCount(), listed.size());
+    QCOMPARE(list.model()->index(int(listed.size()) - 1, 0).data().toString(), listed.last());
     QCOMPARE(list.ListIndex(), -1);
 }
 
@@ -222,6 +326,286 @@ void TestPlatform::enterInTheComboIsNoChoice()
     QCOMPARE(clicks.count(), 0);
     combo.SetListIndex(0);
     QCOMPARE(combo.Text(), QStringLiteral("Ann")); // sorted
+}
+
+void TestPlatform::leavingTheComboIsNoChoice()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *combo = new ComboBox(&window);
+    auto *other = new QLineEdit(&window);
+    combo->setGeometry(0, 0, 200, 24);
+    other->setGeometry(0, 40, 200, 24);
+    combo->AddItem(QStringLiteral("Ben"));
+    combo->AddItem(QStringLiteral("Ann"));
+    combo->SetText(QStringLiteral("Select one"));
+    ActivateWindow(&window);
+    QSignalSpy clicks(combo, &ComboBox::Click);
+    const qsizetype before = combo->ListIndex();
+
+    // Typed "B", which Qt completes to "Ben", and left with Tab.
+    combo->lineEdit()->setFocus(Qt::TabFocusReason);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("B"));
+    QCOMPARE(combo->Text(), QStringLiteral("Ben"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo->ListIndex(), before);
+
+    // Typed in full and left by a click elsewhere.
+    combo->lineEdit()->setFocus(Qt::MouseFocusReason);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Ann"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(combo->ListIndex(), before);
+}
+
+void TestPlatform::choosingFromTheDroppedListIsAChoice()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *combo = new ComboBox(&window);
+    combo->setGeometry(0, 0, 200, 24);
+    for (const char *name : {"Cy", "Ann", "Ben"})
+        combo->AddItem(QString::fromLatin1(name));
+    combo->SetText(QStringLiteral("Select one"));
+    ActivateWindow(&window);
+    QSignalSpy clicks(combo, &ComboBox::Click);
+
+    // By keys in the dropped list.
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(combo->List(combo->ListIndex()), QStringLiteral("Ben"));
+    QVERIFY(!list->isVisible());
+
+    // By the mouse.
+    combo->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    const QRect third = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseMove(list->viewport(), third.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(combo->List(combo->ListIndex()), QStringLiteral("Cy"));
+
+    // Closing the list with Esc chooses nothing.
+    combo->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestPlatform::comboShowsTheStartOfItsPrompt()
+{
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *prompt = form.Control<ComboBox>(QStringLiteral("cmbPrompt"));
+    auto *start = form.Control<ComboBox>(QStringLiteral("cmbShort"));
+    QVERIFY(QFontMetrics(prompt->font()).horizontalAdvance(prompt->Text()) > prompt->lineEdit()->width());
+    prompt->AddItem(QStringLiteral("Ann")); // adding keeps the prompt as it stands
+    QCOMPARE(prompt->Text(), QStringLiteral("Select a previously entered author here."));
+    // The prompt's field shows what a field holding only its first words shows.
+    const QImage shown = RenderAlone(prompt->lineEdit());
+    const QImage first = RenderAlone(start->lineEdit());
+    const QRect words(0, 0, QFontMetrics(start->font()).horizontalAdvance(QStringLiteral("Select a")), shown.height());
+    QCOMPARE(shown.copy(words), first.copy(words));
+}
+
+void TestPlatform::tabInAMemoMovesTheFocus()
+{
+    ScreenFixture screens;
+    TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+    ActivateWindow(form);
+    auto *memo = form->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *line = form->Control<TextBox>(QStringLiteral("txtLine"));
+    auto *close = form->Control<PictureButton>(QStringLiteral("cmdClose"));
+    memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("riddle"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), close); // round to the end of the tab order
+    QCOMPARE(memo->Text(), QStringLiteral("riddle"));
+}
+
+void TestPlatform::figuresFitTheirWidth_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<bool>("keepsItsSize");
+    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"}) {
+        QTest::addRow("%s six digits", name) << QString::fromLatin1(name) << QStringLiteral("268123") << (name == std::string_view("lblFigureWide"));
+        QTest::addRow("%s one digit", name) << QString::fromLatin1(name) << QStringLiteral("7") << true;
+    }
+}
+
+void TestPlatform::figuresFitTheirWidth()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, figure);
+    QFETCH(bool, keepsItsSize);
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *figureLabel = form.Control<BoundLabel>(label);
+    const QRect given = figureLabel->geometry();
+    figureLabel->SetCaption(figure);
+    QCOMPARE(figureLabel->geometry(), given); // keeps its place
+    const QRectF caption = figureLabel->CaptionRect();
+    QVERIFY2(QRectF(figureLabel->rect()).contains(caption), qPrintable(QStringLiteral("%1 x %2 at %3")
+                                                                            .arg(caption.width()).arg(caption.height()).arg(caption.left())));
+    const QRectF natural = QFontMetricsF(figureLabel->font()).tightBoundingRect(figure);
+    QCOMPARE(qFuzzyCompare(caption.height(), natural.height()), keepsItsSize);
+    // The ink stays where the caption is said to be, and all of the figure
+    // is drawn: it spans most of that place.
+    const QRect ink = InkBounds(RenderAlone(figureLabel));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(caption.adjusted(-1, -1, 1, 1).contains(QRectF(ink)));
+    QVERIFY(ink.width() >= 0.6 * caption.width());
+    // In its alignment.
+    if (figureLabel->alignment() & Qt::AlignRight)
+        QVERIFY(caption.right() >= figureLabel->width() - 3);
+    else
+        QVERIFY(caption.left() <= 2);
+}
+
+void TestPlatform::messageLabelGrowsToShowItsWholeText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("keepsItsFont");
+    QTest::newRow("room below") << QStringLiteral("lblMessage") << true;
+    QTest::newRow("little room below") << QStringLiteral("lblLowMessage") << false;
+}
+
+void TestPlatform::messageLabelGrowsToShowItsWholeText()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, keepsItsFont);
+    ScreenFixture screens;
+    LookForm form;
+    auto *message = form.Control<BoundLabel>(label);
+    const QRect given = message->geometry();
+    const QFont font = message->font();
+    message->SetCaption(LongMessage);
+    QCOMPARE(message->pos(), given.topLeft());
+    QCOMPARE(message->width(), given.width());
+    QVERIFY(message->height() >= given.height());
+    QVERIFY(message->geometry().bottom() < form.height());
+    QVERIFY2(message->CaptionRect().bottom() <= message->height(),
+             qPrintable(QStringLiteral("%1 of %2").arg(message->CaptionRect().bottom()).arg(message->height())));
+    QCOMPARE(message->font() == font, keepsItsFont);
+    // A short message again: the given place and font.
+    message->SetCaption(QStringLiteral("Short."));
+    QCOMPARE(message->geometry(), given);
+    QCOMPARE(message->font(), font);
+}
+
+void TestPlatform::disabledBoxesLookDisabled()
+{
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    for (const char *entry : {"Apfel", "Banana", "cherry"})
+        list->AddItem(QString::fromLatin1(entry));
+    list->SetListIndex(1);
+    const QImage enabled = list->viewport()->grab().toImage();
+    list->setEnabled(false);
+    const QImage disabled = list->viewport()->grab().toImage();
+    QVERIFY(enabled != disabled);
+    QVERIFY2(DarkestInk(disabled) > DarkestInk(enabled) + 40,
+             qPrintable(QStringLiteral("%1 against %2").arg(DarkestInk(disabled)).arg(DarkestInk(enabled))));
+}
+
+void TestPlatform::longListScrollsByWholeEntries()
+{
+    ScreenFixture screens;
+    LookForm form;
+    ActivateWindow(&form);
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    for (int i = 0; i < 1000; ++i)
+        list->AddItem(QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0')));
+    const auto shown = [list](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+    };
+    QVERIFY(list->SetListIndex(500));
+    QVERIFY(shown(500));
+    QCOMPARE(list->visualRect(list->model()->index(list->TopIndex(), 0)).top(), 0);
+    // A click on the entry below the selected one selects it.
+    const QRect below = list->visualRect(list->model()->index(501, 0));
+    QSignalSpy clicks(list, &SortedListBox::Click);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below.center());
+    QCOMPARE(list->ListIndex(), 501);
+    QCOMPARE(clicks.count(), 1);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->ListIndex(), 999);
+    QVERIFY(shown(999));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->ListIndex(), 0);
+    QCOMPARE(list->TopIndex(), 0);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    QVERIFY(list->ListIndex() > 1);
+    QVERIFY(shown(int(list->ListIndex())));
+    QCOMPARE(clicks.count(), 4);
+    QCOMPARE(list->indexAt(QPoint(5, list->viewport()->height() + 5)).isValid(), false);
+}
+
+void TestPlatform::shownListFollowsEntriesAddedWhileShown()
+{
+    ScreenFixture screens;
+    LookForm form;
+    ActivateWindow(&form);
+    auto *list = form.Control<SortedListBox>(QStringLiteral("lstEntries"));
+    // In order, as a loader adds them, and now and then one out of order.
+    for (int i = 0; i < 300; ++i) {
+        list->AddItem(QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0')));
+        if (i % 50 == 0)
+            list->AddItem(QStringLiteral("a%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    QCOMPARE(list->ListCount(), 306);
+    QCOMPARE(list->List(0), QStringLiteral("a0000"));
+    QCOMPARE(list->List(6), QStringLiteral("m0000"));
+    QCOMPARE(list->List(305), QStringLiteral("m0299"));
+    // The scroll bar catches up by itself, and at once when the user moves.
+    QScrollBar *bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->maximum() + bar->pageStep(), 306);
+    list->AddItem(QStringLiteral("z"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->Text(), QStringLiteral("z"));
+    QVERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(306, 0))));
+    // An entry placed above the shown ones moves them down with it.
+    QTest::keyClick(list, Qt::Key_Home);
+    list->AddItem(QStringLiteral("0"));
+    QCOMPARE(list->Text(), QStringLiteral("a0000"));
+    QCOMPARE(list->ListIndex(), 1);
+}
+
+void TestPlatform::windowBorderIsPainted()
+{
+    Background bordered;
+    bordered.singleBorder = true;
+    bordered.darkEdges = false;
+    Background plain = bordered;
+    plain.singleBorder = false;
+    const QImage with = PaintBackground(QSize(120, 60), bordered).toImage();
+    const QImage without = PaintBackground(QSize(120, 60), plain).toImage();
+    for (const QPoint edge : {QPoint(0, 0), QPoint(60, 0), QPoint(119, 30), QPoint(60, 59), QPoint(0, 30)}) {
+        QVERIFY(qGray(with.pixel(edge)) < 60);
+        QVERIFY(qGray(without.pixel(edge)) > 150);
+    }
+    QCOMPARE(with.pixel(60, 30), without.pixel(60, 30)); // only the edge
 }
 
 void TestPlatform::labelChangesOnlyOnARealChange()
