@@ -23,7 +23,8 @@ const ControlSpec ControlTable[] = {
     {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {5520, 2400, 855, 375}, .text = "Help", .tab = 1},
     {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {6480, 2400, 855, 375}, .text = "Close",
      .tab = 2},
-    {.name = "lblTooLong", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = Hidden | WordWrap},
+    {.name = "lblTooLong", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095},
+     .style = Hidden | WordWrap | GrowDown},
     // The row being added is carried into the riddle table by these.
     {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
     {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},

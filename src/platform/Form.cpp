@@ -102,6 +102,9 @@ Form::Form(const QString &name)
 {
     setObjectName(name);
     InstallFormRunTime();
+    m_heldPaint.setSingleShot(true);
+    connect(&m_heldPaint, &QTimer::timeout, this,
+            [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest)); });
 }
 
 Form::~Form()
@@ -353,8 +356,26 @@ bool Form::event(QEvent *event)
     } else if (event->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
         GiveFirstFocus();
+    } else if (event->type() == QEvent::UpdateRequest && !PaintNow()) {
+        return true;
     }
     return QWidget::event(event);
+}
+
+// A list that fills at a tick a millisecond changes its count, and so asks
+// for a paint, a thousand times a second; the eye sees no more than a frame
+// in 16 ms. A request within a frame of the last paint is held back and made
+// again when the frame is over, so what changed meanwhile is painted at once.
+bool Form::PaintNow()
+{
+    constexpr int FrameMs = 16;
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < FrameMs) {
+        if (!m_heldPaint.isActive())
+            m_heldPaint.start(int(FrameMs - m_sincePaint.elapsed()));
+        return false;
+    }
+    m_sincePaint.start();
+    return true;
 }
 
 bool Form::HandleKey(QKeyEvent *event, QWidget *receiver)

@@ -2,9 +2,11 @@
 
 #include "platform/Look.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -165,6 +167,7 @@ private:
     bool HandleKey(QKeyEvent *event, QWidget *receiver);
     void GiveFirstFocus();
     [[noreturn]] void UnknownName(const char *what, const QString &name) const;
+    bool PaintNow();
 
     QHash<QString, QObject *> m_controls;
     QList<QString> m_controlOrder;
@@ -177,6 +180,8 @@ private:
     QVector<QWidget *> m_tabOrder;
     bool m_closing = false;
     bool m_shownBefore = false;
+    QElapsedTimer m_sincePaint;
+    QTimer m_heldPaint;
 };
 
 // Sets up the run time's keys and activation; every Form does it, and so may

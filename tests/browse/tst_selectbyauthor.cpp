@@ -210,6 +210,7 @@ void TestSelectByAuthor::openedWhileLoadingThenStoppedByEsc()
                      MakeRiddle("a2", "w", "Ann")});
     ScreenFixture fixture;
     Screen s;
+    s.timer()->SetEnabled(false); // ticked by hand; showing runs the event loop
     s.Show();
     // The focus goes to the first control in tab order: Stop.
     QCOMPARE(s.form->focusWidget(), s.stop());
