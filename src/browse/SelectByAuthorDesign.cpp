@@ -90,7 +90,8 @@ const ListLoaderRow LoaderRow = {.cursor = "DataDisplay1",
                                  .countLabel = "lblTotalListIndex",
                                  .held = {"lstAnswers", "txtRiddle"},
                                  .stopButton = "cmdStop",
-                                 .atEnd = ListLoaderRow::End::SelectsFirstEntry};
+                                 .atEnd = ListLoaderRow::End::SelectsFirstEntry,
+                                 .eachSpellingOnce = true};
 
 const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                           .keyField = "AuthorField",

@@ -92,7 +92,8 @@ const ListLoaderRow LoaderRow = {.cursor = "DataEdit2",
                               .label = "lblHidden",
                               .list = "lstAnswers2",
                               .timer = "TimerEdit1",
-                              .held = {"lstAnswers2", "cmdDelete", "cmdUpdate"}};
+                              .held = {"lstAnswers2", "cmdDelete", "cmdUpdate"},
+                              .eachSpellingOnce = true};
 
 const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                        .keyField = "AnswerField",

@@ -488,6 +488,19 @@ int SortedListModel::Add(const QString &text)
     return row;
 }
 
+bool SortedListModel::Contains(const QString &text) const
+{
+    // The entry equal to the text, if any, is the last one that does not
+    // sort after it.
+    const auto block = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), text,
+                                        [](const QString &t, const QStringList &b) { return SortsBefore(t, b.first()); });
+    if (block == m_blocks.cbegin())
+        return false;
+    const QStringList &entries = *(block - 1);
+    const auto after = std::upper_bound(entries.cbegin(), entries.cend(), text, SortsBefore);
+    return after != entries.cbegin() && *(after - 1) == text;
+}
+
 void SortedListModel::Clear()
 {
     beginResetModel();
@@ -754,6 +767,11 @@ void SortedListBox::changeEvent(QEvent *event)
 void SortedListBox::AddItem(const QString &text)
 {
     m_model->Add(text);
+}
+
+bool SortedListBox::Contains(const QString &text) const
+{
+    return m_model->Contains(text);
 }
 
 void SortedListBox::Clear()

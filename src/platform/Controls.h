@@ -166,6 +166,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     int Add(const QString &text);
+    // Whether the list holds this very text, letter case included.
+    bool Contains(const QString &text) const;
     void Clear();
     qsizetype Count() const { return m_count; }
     // The entry at the row; empty text outside the list.
@@ -197,6 +199,7 @@ class SortedListBox : public QAbstractItemView
 public:
     explicit SortedListBox(QWidget *parent = nullptr);
     void AddItem(const QString &text);
+    bool Contains(const QString &text) const;
     void Clear();
     qsizetype ListCount() const;
     QString List(qsizetype index) const;

@@ -23,6 +23,7 @@ ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
     if (row.stopButton)
         parts.stopButton = screen.Control<PictureButton>(name(row.stopButton));
     parts.selectFirstAtEnd = row.atEnd == ListLoaderRow::End::SelectsFirstEntry;
+    parts.eachSpellingOnce = row.eachSpellingOnce;
     return parts;
 }
 } // namespace
@@ -85,8 +86,9 @@ void IncrementalListLoader::Step()
             FormTimer *timer = m_parts.timer;
             if (m_parts.label->Caption().isEmpty())
                 timer->SetTag(StopMark);
-            if (timer->Tag() != StopMark) {
-                m_parts.list->AddItem(m_parts.label->Caption());
+            const QString key = m_parts.label->Caption();
+            if (timer->Tag() != StopMark && !(m_parts.eachSpellingOnce && m_parts.list->Contains(key))) {
+                m_parts.list->AddItem(key);
                 if (m_parts.keepsCount) {
                     m_count = m_parts.list->ListCount();
                     if (m_parts.countLabel)

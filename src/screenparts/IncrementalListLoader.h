@@ -33,6 +33,10 @@ struct ListLoaderRow
     std::array<const char *, 3> held{}; // disabled while loading, in this order
     const char *stopButton = nullptr;
     End atEnd = End::SelectsNothing;
+    // The source keeps equal keys together but for their letter case, so a
+    // spelling can come back after another one ("Sky", "SKY", "Sky"): it is
+    // listed once all the same. A list in stored order lists each run.
+    bool eachSpellingOnce = false;
 };
 
 // The row's controls, found on the screen.
@@ -47,6 +51,7 @@ struct ListLoaderParts
     QVector<QWidget *> held;
     PictureButton *stopButton = nullptr;
     bool selectFirstAtEnd = false;
+    bool eachSpellingOnce = false;
 };
 
 // What the screen's load handler hands to Start. The loader runs the steps

@@ -256,7 +256,9 @@ void TestMaintain::answersDifferingInCaseKeepTheButtons()
     const QVector<RiddleRecord> riddles = {MakeRiddle(QStringLiteral("b1"), QStringLiteral("Apple")),
                                            MakeRiddle(QStringLiteral("b2"), QStringLiteral("apple")),
                                            MakeRiddle(QStringLiteral("b3"), QStringLiteral("APPLE")),
-                                           MakeRiddle(QStringLiteral("b4"), QStringLiteral("zed"))};
+                                           MakeRiddle(QStringLiteral("b4"), QStringLiteral("zed")),
+                                           // A spelling that comes back after another is listed once.
+                                           MakeRiddle(QStringLiteral("b5"), QStringLiteral("apple"))};
     TestDatabase db(riddles);
     ScreenFixture screens;
     EditScreen edit;
@@ -264,7 +266,7 @@ void TestMaintain::answersDifferingInCaseKeepTheButtons()
                                          QStringLiteral("zed")}));
     edit.Select(QStringLiteral("Apple"));
     QVERIFY(SameRiddle(edit.Shown(), riddles[0]));
-    QCOMPARE(edit.figure->Caption(), QStringLiteral("3"));
+    QCOMPARE(edit.figure->Caption(), QStringLiteral("4"));
     edit.Press("cmdNext");
     QVERIFY(SameRiddle(edit.Shown(), riddles[1]));
     edit.Press("cmdNext");

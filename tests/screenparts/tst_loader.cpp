@@ -209,6 +209,16 @@ void TestLoader::eachRecordTakesOneTick_data()
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("distinct") << QStringList{"c", "a", "b"} << QStringList{"a", "b", "c"};
     QTest::newRow("shared answers listed once") << QStringList{"b", "a", "b", "a", "b"} << QStringList{"a", "b"};
+    // The source orders case variants by key, so a spelling comes back after
+    // another one; each spelling is still listed once, beside its variants.
+    QTest::newRow("case variants interleaved") << QStringList{"Sky", "SKY", "Sky", "sky", "SKY"}
+                                                << QStringList{"SKY", "Sky", "sky"};
+    QTest::newRow("variants across a page") << [] {
+        QStringList answers;
+        for (int i = 0; i < 700; ++i)
+            answers << (i % 2 ? QStringLiteral("Echo") : QStringLiteral("ECHO"));
+        return answers;
+    }() << QStringList{"ECHO", "Echo"};
 }
 
 void TestLoader::eachRecordTakesOneTick()
