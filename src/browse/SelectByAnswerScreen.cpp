@@ -80,6 +80,7 @@ SelectByAnswerScreen::SelectByAnswerScreen()
     cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
 
     DataDisplay1.SetRecordSource(RecordSources::ByAnswer);
+    DataDisplay1.SetOrderField(QStringLiteral("Answer"));
     DataDups1.SetRecordSource(RecordSources::AnswerDuplicates);
     AddCursor(DataDisplay1);
     AddCursor(DataDups1);

@@ -102,6 +102,7 @@ EditScreen::EditScreen()
     // The riddle cursor gets its record source in the load, after the list
     // cursor has opened; the other two have theirs from the start.
     DataEdit2.SetRecordSource(RecordSources::ByAnswer);
+    DataEdit2.SetOrderField(QStringLiteral("Answer"));
     DataDups1.SetRecordSource(RecordSources::AnswerDuplicates);
     for (int i = 0; i < 6; ++i) {
         lblRiddle[i]->SetDataSource(&DataEdit1);
