@@ -209,20 +209,20 @@ DataStatus Database::CheckUsable()
 DataStatus Database::ProbeWrite()
 {
     BeforeWrite();
-    if (DataStatus begun = Execute("BEGIN IMMEDIATE"); !begun.ok())
-        return begun;
-    Statement version(m_db, QStringLiteral("PRAGMA user_version"));
-    DataStatus result;
-    if (version.step() != SQLITE_ROW) {
-        result = EngineFailure();
-    } else {
-        // The value is the file's own number, written back as it stands.
-        const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
+    DataStatus result = Execute("BEGIN IMMEDIATE");
+    if (result.ok()) {
+        Statement version(m_db, QStringLiteral("PRAGMA user_version"));
+        if (version.step() != SQLITE_ROW) {
+            result = EngineFailure();
+        } else {
+            // The value is the file's own number, written back as it stands.
+            const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
+            version.reset();
+            result = Execute(same.constData());
+        }
         version.reset();
-        result = Execute(same.constData());
+        (void)Execute("ROLLBACK");
     }
-    version.reset();
-    (void)Execute("ROLLBACK");
     if (result.ok())
         return result;
     const QString engine = result.description();
