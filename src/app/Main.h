@@ -23,3 +23,6 @@ void RegisterAppScreens();
 // Module1Enimo's Main: the splash screen, the pre-load, the main menu. When
 // the database file cannot be used it says so and ends the program.
 void Main();
+// The exit status once Main has ended the program before its event loop
+// ran: 1 when the database file could not be used, 0 otherwise.
+int StartUpExitStatus();
