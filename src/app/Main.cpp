@@ -33,17 +33,18 @@ bool refusedDatabase = false;
 // Before anything else: the delivered file must be there, be an SQLite
 // database the program can write (its journal included), hold every record
 // source with its fields, and give the rows the start-up reads. Otherwise one
-// message names the file and the reason; nothing is written or made.
-bool DatabaseUsable()
+// message names the file and the reason; nothing is written or made. The
+// file stays open for the screens, with what the check has read.
+std::shared_ptr<Database> UsableDatabase()
 {
     DataStatus status;
-    const auto database = Database::Open(DatabasePath(), &status);
+    auto database = Database::Open(DatabasePath(), &status);
     if (database)
         status = database->CheckUsable();
     if (status.ok())
-        return true;
+        return database;
     MsgBox(QStringLiteral("Enigmora cannot use its riddle database %1\n\n%2").arg(DatabasePath(), status.description()));
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -56,7 +57,8 @@ int StartUpExitStatus()
 void Main()
 {
     InstallFormRunTime();
-    refusedDatabase = !DatabaseUsable();
+    const std::shared_ptr<Database> database = UsableDatabase();
+    refusedDatabase = !database;
     if (refusedDatabase) {
         Program::End();
         return;

@@ -362,6 +362,31 @@ void Database::EndReadBurst()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+std::pair<unsigned, qint64> Database::FreshChangeStamp()
+{
+    // Reading the data version makes the engine look at the file's change
+    // counter, which another program's commit has moved.
+    BeforeRead();
+    Statement &version = Prepared(QStringLiteral("PRAGMA data_version"));
+    (void)version.step();
+    version.reset();
+    return ChangeStamp();
+}
+
+bool Database::RecallCount(const QString &what, qint64 &count)
+{
+    const auto found = m_counts.constFind(what);
+    if (found == m_counts.cend() || found->first != FreshChangeStamp())
+        return false;
+    count = found->second;
+    return true;
+}
+
+void Database::RememberCount(const QString &what, qint64 count)
+{
+    m_counts.insert(what, {ChangeStamp(), count});
+}
+
 std::pair<unsigned, qint64> Database::ChangeStamp() const
 {
     unsigned version = 0;

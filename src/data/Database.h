@@ -73,9 +73,17 @@ public:
     void EndReadBurst();
     bool InReadBurst() const { return m_burst; }
 
-    // Differs whenever the file may have changed since, through this
-    // connection or any other.
+    // Differs whenever the file has changed, through this connection or any
+    // other, as of the connection's last read.
     std::pair<unsigned, qint64> ChangeStamp() const;
+    // The same, having first looked at the file itself.
+    std::pair<unsigned, qint64> FreshChangeStamp();
+
+    // A count worked out once and remembered while the file stays as it
+    // was: the menu, the edit screen and the start-up check all count the
+    // riddles, and with a large collection a count reads a whole index.
+    bool RecallCount(const QString &what, qint64 &count);
+    void RememberCount(const QString &what, qint64 count);
 
 private:
     Database(QString path, sqlite3 *db);
@@ -95,6 +103,7 @@ private:
     QHash<QString, Source> m_sources; // by lower-case name
     QHash<QString, std::shared_ptr<Statement>> m_statements; // by SQL text
     std::unique_ptr<Statement> m_unprepared;
+    QHash<QString, std::pair<std::pair<unsigned, qint64>, qint64>> m_counts; // by what was counted
     bool m_burst = false;
     QElapsedTimer m_burstAge;
     std::unique_ptr<QTimer> m_burstEnd;

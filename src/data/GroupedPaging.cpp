@@ -196,10 +196,11 @@ DataStatus GroupedPaging::Find(int column, const QString &key, FindMode mode, co
 
 DataStatus GroupedPaging::Count(qint64 &count)
 {
-    Statement &groups = Read(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(Groups(Range::All, false)));
-    groups.bind(2, qint64(m_grouping.fewest));
-    groups.bind(3, qint64(-1));
-    return StepCount(groups, count);
+    return CountAll(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(Groups(Range::All, false)), count,
+                    [this](Statement &groups) {
+                        groups.bind(2, qint64(m_grouping.fewest));
+                        groups.bind(3, qint64(-1));
+                    });
 }
 
 DataStatus GroupedPaging::Position(const RowPlace &place, qint64 &position)

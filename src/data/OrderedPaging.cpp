@@ -146,7 +146,7 @@ DataStatus OrderedPaging::Find(int column, const QString &key, FindMode mode, co
 // ORDER BY would then make the engine read every row instead of the index.
 DataStatus OrderedPaging::Count(qint64 &count)
 {
-    return StepCount(Read(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT -1)").arg(m_source)), count);
+    return CountAll(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT -1)").arg(m_source), count);
 }
 
 DataStatus OrderedPaging::Position(const RowPlace &place, qint64 &position)

@@ -64,6 +64,19 @@ DataStatus PagingBase::StepCount(Statement &statement, qint64 &count)
     return status;
 }
 
+DataStatus PagingBase::CountAll(const QString &sql, qint64 &count, const std::function<void(Statement &)> &bind)
+{
+    if (m_db->RecallCount(sql, count))
+        return DataStatus();
+    Statement &counting = Read(sql);
+    if (bind)
+        bind(counting);
+    const DataStatus status = StepCount(counting, count);
+    if (status.ok())
+        m_db->RememberCount(sql, count);
+    return status;
+}
+
 void PagingBase::Take(const Statement &statement, int first, const QVector<int> &columns, PagedRow &row) const
 {
     if (row.values.size() != m_columns.size()) {

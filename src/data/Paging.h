@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,9 @@ protected:
     // Steps a statement that yields at most the one row wanted.
     DataStatus StepOne(Statement &statement, bool &found);
     DataStatus StepCount(Statement &statement, qint64 &count);
+    // The number of rows a count gives, remembered by the connection while
+    // the file stays as it was; `bind` gives it the same values every time.
+    DataStatus CountAll(const QString &sql, qint64 &count, const std::function<void(Statement &)> &bind = {});
     // Puts the statement's result columns from `first` on into the row as
     // the values of `columns`.
     void Take(const Statement &statement, int first, const QVector<int> &columns, PagedRow &row) const;

@@ -81,7 +81,7 @@ DataStatus RowidPaging::Find(int column, const QString &key, FindMode mode, cons
 
 DataStatus RowidPaging::Count(qint64 &count)
 {
-    return StepCount(Read(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_source)), count);
+    return CountAll(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_source), count);
 }
 
 // There is no rank in the engine's trees, so the rows before are counted. A
