@@ -108,9 +108,8 @@ void RecordCursor::OpenAfterLoad()
 {
     if (m_set.IsOpen() || m_databaseName.isEmpty() || m_recordSource.isEmpty())
         return;
-    // The end of the load opens the cursor whatever became of an earlier
-    // try inside the load.
-    m_openFailedByItself = false;
+    // A Refresh inside the load that failed told its handler; this open is
+    // the cursor's own. One that already failed by itself said so then.
     (void)OpenByItself();
 }
 

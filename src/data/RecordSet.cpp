@@ -311,15 +311,13 @@ DataStatus RecordSet::LeaveFor(PagedRow &target)
     if (const DataStatus left = Leave(); !left.ok())
         return left;
     if (writesCurrent && target.bookmark) {
+        QVector<int> columns;
+        for (int c = 0; c < target.read.size(); ++c)
+            if (target.read[c])
+                columns << c;
         PagedRow again;
         bool found = false;
-        if (m_paging->Reread(target.place, [&] {
-                QVector<int> read;
-                for (int c = 0; c < target.read.size(); ++c)
-                    if (target.read[c])
-                        read << c;
-                return read;
-            }(), again, found).ok() && found)
+        if (m_paging->Reread(target.place, columns, again, found).ok() && found)
             target = again;
     }
     return DataStatus();

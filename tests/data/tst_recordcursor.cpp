@@ -926,6 +926,7 @@ void TestRecordCursor::anOpenByItselfRaisesErrorOnce()
     for (int tick = 0; tick < 3; ++tick)
         QVERIFY(!cursor.Recordset().MoveNext().ok());
     FakeLabel label(cursor, QStringLiteral("Answer"));
+    cursor.OpenAfterLoad();
     QCOMPARE(reported.size(), 1);
 
     // Named afresh, it tries again: a binding that needs the rows opens it.
