@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "browse/BrowseScreens.h"
+#include "import/ImportScreens.h"
 #include "maintain/MaintainScreens.h"
 
 void RegisterAllScreens()
@@ -9,4 +10,5 @@ void RegisterAllScreens()
     RegisterAppScreens();
     RegisterBrowseScreens();
     RegisterMaintainScreens();
+    RegisterImportScreens();
 }

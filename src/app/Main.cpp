@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include "app/AboutScreen.h"
+#include "app/HelpScreen.h"
 #include "app/MainMenuScreen.h"
 #include "app/SplashScreen.h"
 #include "data/Database.h"
@@ -7,9 +9,11 @@
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/Program.h"
+#include "platform/Registry.h"
 #include "platform/Screens.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 const std::array<QString, 6> PreloadedScreens = {ScreenName::SelectByAuthor, ScreenName::SelectByAnswer,
                                                  ScreenName::Edit,           ScreenName::RandomRiddle,
@@ -24,6 +28,8 @@ void RegisterAppScreens()
 {
     Forms::Register(ScreenName::Splash, [] { return new SplashScreen; });
     Forms::Register(ScreenName::MainMenu, [] { return new MainMenuScreen; });
+    Forms::Register(ScreenName::Help, [] { return new HelpScreen; });
+    Forms::Register(ScreenName::About, [] { return new AboutScreen; });
 }
 
 namespace {
@@ -47,6 +53,20 @@ std::shared_ptr<Database> UsableDatabase()
     return nullptr;
 }
 
+// The about box finds the system-information tool where Windows keeps it:
+// this machine's first such program on the search path takes that place.
+// Without one there is no value, and the about box says so.
+void RecordSystemInformationTool()
+{
+    for (const char *tool : {"hardinfo", "kinfocenter"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (!path.isEmpty()) {
+            Registry::SetValue(Registry::LocalMachine, SysInfoPathKey, SysInfoPathValue, Registry::StringValue(path));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int StartUpExitStatus()
@@ -63,6 +83,7 @@ void Main()
         Program::End();
         return;
     }
+    RecordSystemInformationTool();
 
     // 1. The splash screen, painted at once. No timer exists yet, so letting
     // the window system map it handles nothing of the program's own.

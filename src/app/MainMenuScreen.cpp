@@ -1,6 +1,7 @@
 #include "app/MainMenuScreen.h"
 
 #include "data/DatabasePath.h"
+#include "data/RecordCursor.h"
 #include "data/RecordSources.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
@@ -10,21 +11,32 @@
 namespace {
 using namespace ControlStyle;
 constexpr unsigned Figures = Chancery | Bold | Italic;
-const ControlSpec Controls[] = {
-    {"Label1", ControlKind::Label, 2640, 2040, 2415, 615, "Riddles are known to the Enigmora", "", -1, Figures | WordWrap, 12},
-    {"lblCount", ControlKind::Label, 1080, 2160, 1335, 255, "", "", -1, Figures | AlignRight, 12},
-    {"cmdSelectAnswer", ControlKind::PictureButton, 720, 2760, 2535, 495, "Select by Answer",
-     "Select your riddles by the Answer only.", 0},
-    {"cmdSelectAuthor", ControlKind::PictureButton, 3480, 2760, 2535, 495, "Select by Author", "", 1},
-    {"cmdRandom", ControlKind::PictureButton, 720, 3360, 2535, 495, "Random Riddle", "", 2},
-    {"cmdEdit", ControlKind::PictureButton, 3480, 3360, 2535, 495, "Edit Riddles", "", 3},
-    {"cmdAddNew", ControlKind::PictureButton, 720, 3960, 2535, 495, "Add New Riddles", "", 4},
-    {"cmdImport", ControlKind::PictureButton, 3480, 3960, 2535, 495, "Import Riddles",
-     "Import riddles from formatted text files into Enigmora.", 5},
-    {"cmdFAQ", ControlKind::PictureButton, 720, 5520, 5295, 375, "F.A.Q.", "", 6},
-    {"cmdAbout", ControlKind::PictureButton, 720, 6000, 5295, 375, "About", "Some information about Enigmora.", 7},
-    {"cmdClose", ControlKind::PictureButton, 720, 6480, 5295, 375, "Close", "Close Enigmora....Bye!", 8},
+const ControlSpec ControlTable[] = {
+    {.name = "Label1", .kind = ControlKind::Label, .place = {2640, 2040, 2415, 615},
+     .text = "Riddles are known to the Enigmora", .style = Figures | WordWrap, .points = 12},
+    {.name = "lblCount", .kind = ControlKind::Label, .place = {1080, 2160, 1335, 255}, .style = Figures | AlignRight,
+     .points = 12},
+    {.name = "cmdSelectAnswer", .kind = ControlKind::PictureButton, .place = {720, 2760, 2535, 495},
+     .text = "Select by Answer", .toolTip = "Select your riddles by the Answer only.", .tab = 0},
+    {.name = "cmdSelectAuthor", .kind = ControlKind::PictureButton, .place = {3480, 2760, 2535, 495},
+     .text = "Select by Author", .tab = 1},
+    {.name = "cmdRandom", .kind = ControlKind::PictureButton, .place = {720, 3360, 2535, 495}, .text = "Random Riddle",
+     .tab = 2},
+    {.name = "cmdEdit", .kind = ControlKind::PictureButton, .place = {3480, 3360, 2535, 495}, .text = "Edit Riddles",
+     .tab = 3},
+    {.name = "cmdAddNew", .kind = ControlKind::PictureButton, .place = {720, 3960, 2535, 495},
+     .text = "Add New Riddles", .tab = 4},
+    {.name = "cmdImport", .kind = ControlKind::PictureButton, .place = {3480, 3960, 2535, 495},
+     .text = "Import Riddles", .toolTip = "Import riddles from formatted text files into Enigmora.", .tab = 5},
+    {.name = "cmdFAQ", .kind = ControlKind::PictureButton, .place = {720, 5520, 5295, 375}, .text = "F.A.Q.", .tab = 6},
+    {.name = "cmdAbout", .kind = ControlKind::PictureButton, .place = {720, 6000, 5295, 375}, .text = "About",
+     .toolTip = "Some information about Enigmora.", .tab = 7},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {720, 6480, 5295, 375}, .text = "Close",
+     .toolTip = "Close Enigmora....Bye!", .tab = 8},
 };
+
+// Named afresh at every activation, when it opens the riddle table as it is.
+const CursorSpec CursorTable[] = {{.name = "DataStart"}};
 } // namespace
 
 MainMenuScreen::MainMenuScreen()
@@ -36,8 +48,7 @@ MainMenuScreen::MainMenuScreen()
     Background background;
     background.title = QStringLiteral("Enigmora");
     SetBackground(background);
-    CreateControls(Controls);
-    AddCursor(DataStart);
+    Build({.controls = ControlTable, .cursors = CursorTable});
     SetCancelButton(Control<PictureButton>(QStringLiteral("cmdClose")));
 
     const std::pair<const char *, QString> screens[] = {
@@ -61,6 +72,7 @@ void MainMenuScreen::OnLoad()
 void MainMenuScreen::OnActivate()
 {
     // Named afresh, the cursor opens crypticdb as it is now at its next use.
+    RecordCursor &DataStart = Cursor(QStringLiteral("DataStart"));
     DataStart.SetDatabaseName(DatabasePath());
     DataStart.SetRecordSource(RecordSources::Riddles);
     RecordSet &riddles = DataStart.Recordset();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/RecordCursor.h"
 #include "platform/Form.h"
 
 // The main menu: how many riddles the database holds, the way to every
@@ -18,6 +17,4 @@ protected:
 private:
     void ShowScreen(const QString &name);
     void CloseProgram();
-
-    RecordCursor DataStart{QStringLiteral("DataStart")};
 };

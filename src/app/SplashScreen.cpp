@@ -7,13 +7,19 @@
 namespace {
 using namespace ControlStyle;
 constexpr unsigned Splash = Chancery | Bold | Italic | SizeToText;
-const ControlSpec Controls[] = {
-    {"lblCompanyProduct", ControlKind::Label, 240, 480, 0, 0, "Vellorhold Presents:", "", -1, Splash | AlignRight, 18},
-    {"lblProductName", ControlKind::Label, 840, 960, 0, 0, "Enigmora", "", -1, Splash, 32.25},
-    {"lblPlatform", ControlKind::Label, 600, 1680, 0, 0, "Platform: win 98", "", -1, Splash | AlignRight, 15.75},
-    {"lblVersion", ControlKind::Label, 600, 2040, 0, 0, "Version", "", -1, Splash | AlignRight, 12},
-    {"lblCompany", ControlKind::Label, 360, 2550, 2415, 165, "Vellorhold", "", -1, Chancery | Bold | Italic, 8.25},
-    {"lblWarning", ControlKind::Label, 240, 2760, 6615, 195, " ", "", -1, Chancery | Bold | Italic, 8.25},
+const ControlSpec ControlTable[] = {
+    {.name = "lblCompanyProduct", .kind = ControlKind::Label, .place = {240, 480, 0, 0}, .text = "Vellorhold Presents:",
+     .style = Splash | AlignRight, .points = 18},
+    {.name = "lblProductName", .kind = ControlKind::Label, .place = {840, 960, 0, 0}, .text = "Enigmora",
+     .style = Splash, .points = 32.25},
+    {.name = "lblPlatform", .kind = ControlKind::Label, .place = {600, 1680, 0, 0}, .text = "Platform: win 98",
+     .style = Splash | AlignRight, .points = 15.75},
+    {.name = "lblVersion", .kind = ControlKind::Label, .place = {600, 2040, 0, 0}, .text = "Version",
+     .style = Splash | AlignRight, .points = 12},
+    {.name = "lblCompany", .kind = ControlKind::Label, .place = {360, 2550, 2415, 165}, .text = "Vellorhold",
+     .style = Chancery | Bold | Italic, .points = 8.25},
+    {.name = "lblWarning", .kind = ControlKind::Label, .place = {240, 2760, 6615, 195}, .text = " ",
+     .style = Chancery | Bold | Italic, .points = 8.25},
 };
 } // namespace
 
@@ -26,7 +32,7 @@ SplashScreen::SplashScreen()
     Background background;
     background.inkwell = true;
     SetBackground(background);
-    CreateControls(Controls);
+    Build({.controls = ControlTable});
 }
 
 void SplashScreen::OnLoad()

@@ -61,6 +61,16 @@ QString GroupedPaging::Groups(Range range, bool descending) const
              descending ? QStringLiteral(" DESC") : QString());
 }
 
+bool GroupedPaging::CaseFreeLess::operator()(const QString &a, const QString &b) const
+{
+    return CollateWithoutCase(a, b) < 0;
+}
+
+const PagedRow &GroupedPaging::Held(const PagedRow &row)
+{
+    return m_held.try_emplace(row.place.order, row).first->second;
+}
+
 DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 limit, bool descending)
 {
     m_page.clear();
@@ -76,7 +86,7 @@ DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 lim
         PagedRow row;
         Take(groups, 0, all, row);
         row.place.order = row.values.at(m_key);
-        m_page.append(row);
+        m_page.append(Held(row));
     }
     const DataStatus status = rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
     groups.reset();
@@ -92,6 +102,25 @@ DataStatus GroupedPaging::FromPage(qsizetype index, PagedRow &row, bool &found)
     if (found)
         row = m_page.at(index);
     return DataStatus();
+}
+
+// One group, through the index: the rows whose value equals its own.
+DataStatus GroupedPaging::ReadGroup(const QString &value, PagedRow &row, bool &found)
+{
+    found = false;
+    if (const auto held = m_held.find(value); held != m_held.end()) {
+        row = held->second;
+        found = true;
+        return DataStatus();
+    }
+    const QVector<PagedRow> kept = m_page;
+    const std::pair<unsigned, qint64> keptStamp = m_pageStamp;
+    DataStatus status = ReadPage(Range::Equal, value, 1, false);
+    if (status.ok())
+        status = FromPage(0, row, found);
+    m_page = kept;
+    m_pageStamp = keptStamp;
+    return status;
 }
 
 DataStatus GroupedPaging::First(PagedRow &row, bool &found)
@@ -128,16 +157,7 @@ DataStatus GroupedPaging::After(const RowPlace &place, PagedRow &row, bool &foun
 
 DataStatus GroupedPaging::Reread(const RowPlace &place, const QVector<int> &, PagedRow &row, bool &found)
 {
-    // One group, through the index: the rows whose value equals its own.
-    QVector<PagedRow> kept;
-    std::swap(kept, m_page);
-    const std::pair<unsigned, qint64> keptStamp = m_pageStamp;
-    DataStatus status = ReadPage(Range::Equal, place.order, 1, false);
-    if (status.ok())
-        status = FromPage(0, row, found);
-    std::swap(kept, m_page);
-    m_pageStamp = keptStamp;
-    return status;
+    return ReadGroup(place.order, row, found);
 }
 
 DataStatus GroupedPaging::AtBookmark(Bookmark, PagedRow &, bool &found)
@@ -156,7 +176,7 @@ DataStatus GroupedPaging::Find(int column, const QString &key, FindMode mode, co
         // At most one group matches: the one whose value is the key.
         PagedRow group;
         bool exists = false;
-        if (DataStatus status = Reread(RowPlace{0, key}, {}, group, exists); !status.ok() || !exists)
+        if (DataStatus status = ReadGroup(key, group, exists); !status.ok() || !exists)
             return status;
         const int against = from ? CollateWithoutCase(group.place.order, from->order) : 0;
         if (mode == FindMode::First || (mode == FindMode::Next && against > 0)
@@ -185,9 +205,10 @@ DataStatus GroupedPaging::Find(int column, const QString &key, FindMode mode, co
     if (found) {
         QVector<int> all(m_columns.size());
         std::iota(all.begin(), all.end(), 0);
-        row = PagedRow();
-        Take(find, 0, all, row);
-        row.place.order = row.values.at(m_key);
+        PagedRow group;
+        Take(find, 0, all, group);
+        group.place.order = group.values.at(m_key);
+        row = Held(group);
         m_page.clear();
     }
     find.reset();

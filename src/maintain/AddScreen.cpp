@@ -1,7 +1,7 @@
 #include "maintain/AddScreen.h"
 
 #include "data/DatabasePath.h"
-#include "data/RecordSources.h"
+#include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
@@ -12,25 +12,42 @@ using namespace ControlStyle;
 
 const QString AuthorPrompt = QStringLiteral("Select a previously entered author here.");
 
-const ControlSpec Controls[] = {
-    {"txtRiddleBody", ControlKind::MemoBox, 480, 720, 3735, 5055, "", "", 3, ScrollBoth | InkOnParchment},
-    {"txtAnswer", ControlKind::TextBox, 4320, 840, 3255, 285, "", "", 4},
-    {"txtAuthor", ControlKind::TextBox, 4320, 1560, 3255, 285, "Unknown", "", 5},
-    {"cmbAuthor", ControlKind::ComboBox, 4320, 1920, 3255, 315, "Select a previously entered author here.", "", 6},
-    {"cmdAdd", ControlKind::PictureButton, 4560, 2400, 855, 375, "Add", "", 0},
-    {"cmdHelp", ControlKind::PictureButton, 5520, 2400, 855, 375, "Help", "", 1},
-    {"cmdClose", ControlKind::PictureButton, 6480, 2400, 855, 375, "Close", "", 2},
-    {"lblTooLong", ControlKind::Label, 4320, 3000, 3255, 1095, "", "", -1, Hidden | WordWrap},
+const ControlSpec ControlTable[] = {
+    {.name = "txtRiddleBody", .kind = ControlKind::MemoBox, .place = {480, 720, 3735, 5055}, .tab = 3,
+     .style = ScrollBoth | InkOnParchment},
+    {.name = "txtAnswer", .kind = ControlKind::TextBox, .place = {4320, 840, 3255, 285}, .tab = 4},
+    {.name = "txtAuthor", .kind = ControlKind::TextBox, .place = {4320, 1560, 3255, 285}, .text = "Unknown", .tab = 5},
+    {.name = "cmbAuthor", .kind = ControlKind::ComboBox, .place = {4320, 1920, 3255, 315},
+     .text = "Select a previously entered author here.", .tab = 6},
+    {.name = "cmdAdd", .kind = ControlKind::PictureButton, .place = {4560, 2400, 855, 375}, .text = "Add", .tab = 0},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {5520, 2400, 855, 375}, .text = "Help", .tab = 1},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {6480, 2400, 855, 375}, .text = "Close",
+     .tab = 2},
+    {.name = "lblTooLong", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = Hidden | WordWrap},
     // The row being added is carried into the riddle table by these.
-    {"lblRiddle1", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle2", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle3", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblAnswer", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblAuthor", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblHidden2", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblHidden2", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+};
+
+const CursorSpec CursorTable[] = {
+    {.name = "DataEdit1", .recordSource = "crypticdb"},
+    {.name = "DataAuthorList1", .recordSource = "riddleAuthorDuplicate"},
+};
+
+// The riddle's labels get their fields in the load.
+const BindingSpec BindingTable[] = {
+    {.control = "lblRiddle1", .cursor = "DataEdit1"}, {.control = "lblRiddle2", .cursor = "DataEdit1"},
+    {.control = "lblRiddle3", .cursor = "DataEdit1"}, {.control = "lblRiddle4", .cursor = "DataEdit1"},
+    {.control = "lblRiddle5", .cursor = "DataEdit1"}, {.control = "lblRiddle6", .cursor = "DataEdit1"},
+    {.control = "lblAnswer", .cursor = "DataEdit1"},  {.control = "lblAuthor", .cursor = "DataEdit1"},
+    {.control = "lblHidden2", .cursor = "DataAuthorList1", .field = "AuthorField"},
 };
 
 QString TooLongMessage(const QString &what)
@@ -51,9 +68,7 @@ AddScreen::AddScreen()
                         {QStringLiteral("Answer"), 4320, 540},
                         {QStringLiteral("Author"), 4320, 1260}};
     SetBackground(background);
-    CreateControls(Controls);
-    AddCursor(DataEdit1);
-    AddCursor(DataAuthorList1);
+    Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
 
     txtRiddleBody = Control<MemoBox>(QStringLiteral("txtRiddleBody"));
     txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
@@ -65,15 +80,6 @@ AddScreen::AddScreen()
     lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     lblHidden2 = Control<BoundLabel>(QStringLiteral("lblHidden2"));
-
-    DataEdit1.SetRecordSource(RecordSources::Riddles);
-    DataAuthorList1.SetRecordSource(RecordSources::AuthorDuplicates);
-    for (BoundLabel *label : lblRiddle)
-        label->SetDataSource(&DataEdit1);
-    lblAnswer->SetDataSource(&DataEdit1);
-    lblAuthor->SetDataSource(&DataEdit1);
-    lblHidden2->SetDataSource(&DataAuthorList1);
-    lblHidden2->SetDataField(QStringLiteral("AuthorField"));
 
     connect(lblHidden2, &BoundLabel::Change, this, &AddScreen::AuthorShown);
     connect(cmbAuthor, &ComboBox::Click, this, &AddScreen::AuthorChosen);
@@ -92,8 +98,8 @@ void AddScreen::OnLoad()
     alreadyactivated = false;
     // Both open once the load has returned: the riddles on the first one,
     // the authors on the first author.
-    DataEdit1.SetDatabaseName(DatabasePath());
-    DataAuthorList1.SetDatabaseName(DatabasePath());
+    for (RecordCursor *cursor : Cursors())
+        cursor->SetDatabaseName(DatabasePath());
 }
 
 void AddScreen::OnActivate()
@@ -108,7 +114,7 @@ void AddScreen::OnActivate()
 // the label shows enters the list through the label's Change.
 void AddScreen::BuildAuthorList()
 {
-    RecordSet &authors = DataAuthorList1.Recordset();
+    RecordSet &authors = Cursor(QStringLiteral("DataAuthorList1")).Recordset();
     if (!authors.MoveLast().ok()) {
         // No riddle has an author yet: an empty list under the prompt.
         cmbAuthor->Clear();
@@ -149,7 +155,7 @@ void AddScreen::AuthorChosen()
 void AddScreen::AnswerChanged()
 {
     if (!Change)
-        (void)DataEdit1.Recordset().AddNew();
+        (void)Cursor(QStringLiteral("DataEdit1")).Recordset().AddNew();
     Change = true;
 }
 
@@ -165,7 +171,7 @@ void AddScreen::AddRiddle()
         return;
     }
     // Add always fills a new row; it never changes a stored riddle.
-    RecordSet &riddles = DataEdit1.Recordset();
+    RecordSet &riddles = Cursor(QStringLiteral("DataEdit1")).Recordset();
     if (!Change) {
         if (const DataStatus started = riddles.AddNew(); !started.ok()) {
             MsgBox(started.description());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/RecordCursor.h"
 #include "platform/Form.h"
 
 class BoundLabel;
@@ -29,9 +28,6 @@ private:
     void AddRiddle();
     void Refuse(const QString &message);
     void CloseScreen();
-
-    RecordCursor DataEdit1{QStringLiteral("DataEdit1")};
-    RecordCursor DataAuthorList1{QStringLiteral("DataAuthorList1")};
 
     MemoBox *txtRiddleBody;
     TextBox *txtAnswer;

@@ -1,54 +1,105 @@
 #include "maintain/EditScreen.h"
 
+#include "data/RecordCursor.h"
 #include "data/RecordSources.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
+#include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"
 #include "screenparts/TypedLengthLimit.h"
 
 namespace {
 using namespace ControlStyle;
 
-const ControlSpec Controls[] = {
-    {"lstAnswers2", ControlKind::SortedList, 360, 960, 1815, 3960, "",
-     "List of Answers to Chose from. Feel free to enter Riddles with answers not on this list!", 0},
-    {"txtRiddle", ControlKind::MemoBox, 2280, 960, 4215, 5535, "", "", 1, InkOnParchment},
-    {"txtAnswer(0)", ControlKind::TextBox, 2280, 6840, 4215, 285, "", "", 2},
-    {"txtAuthor(1)", ControlKind::TextBox, 2280, 7800, 4215, 285, "", "", 3},
-    {"cmdPrevious", ControlKind::PictureButton, 360, 5040, 375, 375, "", "Find Previous Riddle", 4,
-     LeftArrow | DisabledPicture},
-    {"lblDups1", ControlKind::Label, 1080, 5160, 375, 255, "", "", -1, Chancery | Bold | Italic, 12},
-    {"cmdNext", ControlKind::PictureButton, 1800, 5040, 375, 375, "", "Find Next Riddle", 5,
-     RightArrow | DisabledPicture},
-    {"cmdHelp", ControlKind::PictureButton, 360, 6000, 1815, 345, "Help", "Help with this screen", 6},
-    {"cmdUpdate", ControlKind::PictureButton, 360, 6480, 1815, 435, "Update",
-     "To save changes to a riddle already in the database", 7, DisabledPicture},
-    {"cmdDelete", ControlKind::PictureButton, 360, 7080, 855, 420, "Delete",
-     "WARNING-Deletes selected Riddle! Can NOT be UNDONE!", 8, DisabledPicture},
-    {"cmdClose", ControlKind::PictureButton, 1320, 7080, 855, 420, "Close",
-     "Close the Edit screen, and return to the Enigmora Main Screen", 9},
-    {"cmdCheck", ControlKind::PictureButton, 360, 7680, 1815, 375, "Check Database", "", 10},
+const ControlSpec ControlTable[] = {
+    {.name = "lstAnswers2", .kind = ControlKind::SortedList, .place = {360, 960, 1815, 3960},
+     .toolTip = "List of Answers to Chose from. Feel free to enter Riddles with answers not on this list!", .tab = 0},
+    {.name = "txtRiddle", .kind = ControlKind::MemoBox, .place = {2280, 960, 4215, 5535}, .tab = 1,
+     .style = InkOnParchment},
+    {.name = "txtAnswer(0)", .kind = ControlKind::TextBox, .place = {2280, 6840, 4215, 285}, .tab = 2},
+    {.name = "txtAuthor(1)", .kind = ControlKind::TextBox, .place = {2280, 7800, 4215, 285}, .tab = 3},
+    {.name = "cmdPrevious", .kind = ControlKind::PictureButton, .place = {360, 5040, 375, 375},
+     .toolTip = "Find Previous Riddle", .tab = 4, .style = LeftArrow | DisabledPicture},
+    {.name = "lblDups1", .kind = ControlKind::Label, .place = {1080, 5160, 375, 255}, .style = Chancery | Bold | Italic,
+     .points = 12},
+    {.name = "cmdNext", .kind = ControlKind::PictureButton, .place = {1800, 5040, 375, 375},
+     .toolTip = "Find Next Riddle", .tab = 5, .style = RightArrow | DisabledPicture},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {360, 6000, 1815, 345}, .text = "Help",
+     .toolTip = "Help with this screen", .tab = 6},
+    {.name = "cmdUpdate", .kind = ControlKind::PictureButton, .place = {360, 6480, 1815, 435}, .text = "Update",
+     .toolTip = "To save changes to a riddle already in the database", .tab = 7, .style = DisabledPicture},
+    {.name = "cmdDelete", .kind = ControlKind::PictureButton, .place = {360, 7080, 855, 420}, .text = "Delete",
+     .toolTip = "WARNING-Deletes selected Riddle! Can NOT be UNDONE!", .tab = 8, .style = DisabledPicture},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {1320, 7080, 855, 420}, .text = "Close",
+     .toolTip = "Close the Edit screen, and return to the Enigmora Main Screen", .tab = 9},
+    {.name = "cmdCheck", .kind = ControlKind::PictureButton, .place = {360, 7680, 1815, 375},
+     .text = "Check Database", .tab = 10},
     // Carriers of field values between the cursors and the code; never seen.
-    {"lblRiddle1", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle2", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle3", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle4", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle5", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblRiddle6", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle1", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle2", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle3", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle4", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle5", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"txtRiddle6", ControlKind::TextBox, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblAnswer", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"Label1", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblAuthor", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"lblHidden", ControlKind::Label, 0, 0, 15, 15, "Label1", "", -1, Hidden},
-    {"lblDups", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
-    {"Label10", ControlKind::Label, 0, 0, 15, 15, "", "", -1, Hidden},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle1", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle2", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle3", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle4", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle5", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle6", .kind = ControlKind::TextBox, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "Label1", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblHidden", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .text = "Label1", .style = Hidden},
+    {.name = "lblDups", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "Label10", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
 };
+
+// The riddle cursor gets its record source in the load, after the list
+// cursor has opened; the other two have theirs from the start.
+const CursorSpec CursorTable[] = {
+    {.name = "DataEdit2", .recordSource = "riddleQuery"},
+    {.name = "DataEdit1"},
+    {.name = "DataDups1", .recordSource = "riddleDuplicate"},
+};
+
+const TimerSpec TimerTable[] = {{.name = "TimerEdit1", .interval = 1}};
+
+const BindingSpec BindingTable[] = {
+    {.control = "lblRiddle1", .cursor = "DataEdit1", .field = "Riddle"},
+    {.control = "txtRiddle1", .cursor = "DataEdit1", .field = "Riddle"},
+    {.control = "lblRiddle2", .cursor = "DataEdit1", .field = "Riddle2"},
+    {.control = "txtRiddle2", .cursor = "DataEdit1", .field = "Riddle2"},
+    {.control = "lblRiddle3", .cursor = "DataEdit1", .field = "Riddle3"},
+    {.control = "txtRiddle3", .cursor = "DataEdit1", .field = "Riddle3"},
+    {.control = "lblRiddle4", .cursor = "DataEdit1", .field = "Riddle4"},
+    {.control = "txtRiddle4", .cursor = "DataEdit1", .field = "Riddle4"},
+    {.control = "lblRiddle5", .cursor = "DataEdit1", .field = "Riddle5"},
+    {.control = "txtRiddle5", .cursor = "DataEdit1", .field = "Riddle5"},
+    {.control = "lblRiddle6", .cursor = "DataEdit1", .field = "Riddle6"},
+    {.control = "txtRiddle6", .cursor = "DataEdit1", .field = "Riddle6"},
+    {.control = "lblAnswer", .cursor = "DataEdit1", .field = "Answer"},
+    {.control = "Label1", .cursor = "DataEdit1", .field = "Answer"},
+    {.control = "lblAuthor", .cursor = "DataEdit1", .field = "Author"},
+    {.control = "lblHidden", .cursor = "DataEdit2", .field = "Answer"},
+    {.control = "lblDups", .cursor = "DataDups1", .field = "AnswerField"},
+    {.control = "Label10", .cursor = "DataDups1", .field = "NumberOfDups"},
+};
+
+const ListLoaderRow LoaderRow = {.cursor = "DataEdit2",
+                              .listKey = "Answer",
+                              .label = "lblHidden",
+                              .list = "lstAnswers2",
+                              .timer = "TimerEdit1",
+                              .held = {"lstAnswers2", "cmdDelete", "cmdUpdate"}};
+
+const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
+                                       .keyField = "AnswerField",
+                                       .shownKey = "Label1",
+                                       .count = "Label10",
+                                       .next = "cmdNext",
+                                       .previous = "cmdPrevious"};
 
 const QString AnswerField = QStringLiteral("Answer");
 
@@ -72,89 +123,38 @@ EditScreen::EditScreen()
                         {QStringLiteral("Answer"), 2280, 6540},
                         {QStringLiteral("Author"), 2280, 7500}};
     SetBackground(background);
-    CreateControls(Controls);
-    AddCursor(DataEdit2);
-    AddCursor(DataEdit1);
-    AddCursor(DataDups1);
+    Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
+    Cursor(QStringLiteral("DataEdit2")).SetOrderField(AnswerField);
 
     lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
     txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
     txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer(0)"));
     txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor(1)"));
-    cmdNext = Control<PictureButton>(QStringLiteral("cmdNext"));
-    cmdPrevious = Control<PictureButton>(QStringLiteral("cmdPrevious"));
-    cmdUpdate = Control<PictureButton>(QStringLiteral("cmdUpdate"));
-    cmdDelete = Control<PictureButton>(QStringLiteral("cmdDelete"));
-    lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
     for (int i = 0; i < 6; ++i) {
         lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
         txtRiddleParts[i] = Control<TextBox>(QStringLiteral("txtRiddle%1").arg(i + 1));
     }
     lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    auto *Label1 = Control<BoundLabel>(QStringLiteral("Label1"));
-    auto *lblHidden = Control<BoundLabel>(QStringLiteral("lblHidden"));
-    auto *lblDups = Control<BoundLabel>(QStringLiteral("lblDups"));
-    auto *Label10 = Control<BoundLabel>(QStringLiteral("Label10"));
     new TypedLengthLimit(txtAnswer, AnswerLimit);
     new TypedLengthLimit(txtAuthor, AnswerLimit);
+    m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow, [this] { FillEditBoxes(); });
+    m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
 
-    // The riddle cursor gets its record source in the load, after the list
-    // cursor has opened; the other two have theirs from the start.
-    DataEdit2.SetRecordSource(RecordSources::ByAnswer);
-    DataEdit2.SetOrderField(QStringLiteral("Answer"));
-    DataDups1.SetRecordSource(RecordSources::AnswerDuplicates);
-    for (int i = 0; i < 6; ++i) {
-        lblRiddle[i]->SetDataSource(&DataEdit1);
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-        txtRiddleParts[i]->SetDataSource(&DataEdit1);
-        txtRiddleParts[i]->SetDataField(RiddlePartFields[i]);
-    }
-    lblAnswer->SetDataSource(&DataEdit1);
-    lblAnswer->SetDataField(AnswerField);
-    Label1->SetDataSource(&DataEdit1);
-    Label1->SetDataField(AnswerField);
-    lblAuthor->SetDataSource(&DataEdit1);
-    lblAuthor->SetDataField(QStringLiteral("Author"));
-    lblHidden->SetDataSource(&DataEdit2);
-    lblHidden->SetDataField(AnswerField);
-    lblDups->SetDataSource(&DataDups1);
-    lblDups->SetDataField(QStringLiteral("AnswerField"));
-    Label10->SetDataSource(&DataDups1);
-    Label10->SetDataField(QStringLiteral("NumberOfDups"));
-
-    DataEdit1.SetErrorHandler(&ReportDataError);
-    DataEdit1.SetRepositionHandler([this] { ShowRecordPosition(DataEdit1, QStringLiteral("Riddle: ")); });
-    DataEdit1.SetValidateHandler(&ValidateConvention);
-
-    auto *TimerEdit1 = new FormTimer(this);
-    TimerEdit1->setObjectName(QStringLiteral("TimerEdit1"));
-    TimerEdit1->SetInterval(1);
-    ListLoaderParts loader;
-    loader.cursor = &DataEdit2;
-    loader.label = lblHidden;
-    loader.list = lstAnswers2;
-    loader.timer = TimerEdit1;
-    loader.held = {lstAnswers2, cmdDelete, cmdUpdate};
-    loader.extraWork = [this] { FillEditBoxes(); };
-    m_loader = std::make_unique<IncrementalListLoader>(loader);
-
-    m_duplicates.duplicates = &DataDups1;
-    m_duplicates.keyField = QStringLiteral("AnswerField");
-    m_duplicates.duplicateKey = lblDups;
-    m_duplicates.shownKey = Label1;
-    m_duplicates.count = Label10;
-    m_duplicates.figure = lblDups1;
-    m_duplicates.next = cmdNext;
-    m_duplicates.previous = cmdPrevious;
-
+    RecordCursor &riddles = DataEdit1();
+    riddles.SetErrorHandler(&ReportDataError);
+    riddles.SetRepositionHandler([&riddles] { ShowRecordPosition(riddles, QStringLiteral("Riddle: ")); });
+    riddles.SetValidateHandler(&ValidateConvention);
     SetCancelButton(Control<PictureButton>(QStringLiteral("cmdHelp")));
 
     connect(lstAnswers2, &SortedListBox::Click, this, &EditScreen::ListClick);
-    connect(cmdNext, &PictureButton::Click, this, &EditScreen::FindNext);
-    connect(cmdPrevious, &PictureButton::Click, this, &EditScreen::FindPrevious);
-    connect(cmdUpdate, &PictureButton::Click, this, &EditScreen::UpdateRiddle);
-    connect(cmdDelete, &PictureButton::Click, this, &EditScreen::DeleteRiddle);
+    connect(Control<PictureButton>(QStringLiteral("cmdNext")), &PictureButton::Click, this, &EditScreen::FindNext);
+    connect(Control<PictureButton>(QStringLiteral("cmdPrevious")), &PictureButton::Click, this,
+            &EditScreen::FindPrevious);
+    connect(Control<PictureButton>(QStringLiteral("cmdUpdate")), &PictureButton::Click, this,
+            &EditScreen::UpdateRiddle);
+    connect(Control<PictureButton>(QStringLiteral("cmdDelete")), &PictureButton::Click, this,
+            &EditScreen::DeleteRiddle);
     connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
     connect(Control<PictureButton>(QStringLiteral("cmdCheck")), &PictureButton::Click, this,
             &EditScreen::CheckDatabase);
@@ -168,31 +168,26 @@ void EditScreen::OnLoad()
 {
     SetDefaultPointer();
     ListLoaderStart start;
-    start.cursors = {&DataEdit2, &DataEdit1, &DataDups1};
+    start.cursors = {&DataEdit2(), &DataEdit1(), &Cursor(QStringLiteral("DataDups1"))};
     start.repaint = [this] { Repaint(); };
     // Opens the list cursor; its first step runs while the riddle cursor is
     // still closed, so it shows no riddle.
     m_loader->Start(start);
-    DataEdit1.SetRecordSource(RecordSources::Riddles);
-    cmdNext->setEnabled(false);
-    cmdPrevious->setEnabled(false);
-    lblDups1->setText(QStringLiteral("No"));
+    DataEdit1().SetRecordSource(RecordSources::Riddles);
+    Control<PictureButton>(QStringLiteral("cmdNext"))->setEnabled(false);
+    Control<PictureButton>(QStringLiteral("cmdPrevious"))->setEnabled(false);
+    Control<BoundLabel>(QStringLiteral("lblDups1"))->setText(QStringLiteral("No"));
 }
 
 void EditScreen::OnActivate()
 {
     // An empty table has no last riddle; the move then fails and moves nothing.
-    (void)DataEdit1.Recordset().MoveLast();
+    (void)DataEdit1().Recordset().MoveLast();
 }
 
 void EditScreen::OnUnload()
 {
     SetDefaultPointer();
-}
-
-void EditScreen::OnCloseBox()
-{
-    Forms::Unload(Name());
 }
 
 void EditScreen::FillEditBoxes()
@@ -204,35 +199,32 @@ void EditScreen::FillEditBoxes()
     txtAnswer->SetText(lblAnswer->Caption());
     txtAuthor->SetText(lblAuthor->Caption());
     // A closed cursor has no record to show; asking its set would open it.
-    m_shownRiddle = DataEdit1.IsOpen() ? DataEdit1.Recordset().CurrentBookmark() : std::nullopt;
+    m_shownRiddle = DataEdit1().IsOpen() ? DataEdit1().Recordset().CurrentBookmark() : std::nullopt;
 }
 
 void EditScreen::ListClick()
 {
     const QString entry = lstAnswers2->Text();
-    DataEdit1.Recordset().FindFirst(AnswerField, entry);
-    DataEdit2.Recordset().FindFirst(AnswerField, entry);
-    DuplicateLookup(m_duplicates, entry);
-    lstAnswers2->setEnabled(true);
-    cmdDelete->setEnabled(true);
-    cmdUpdate->setEnabled(true);
-    m_loader->Parts().timer->SetTag(IncrementalListLoader::StopMark);
+    DataEdit1().Recordset().FindFirst(AnswerField, entry);
+    DataEdit2().Recordset().FindFirst(AnswerField, entry);
+    m_duplicates->Run(entry);
+    m_loader->EntryPicked();
     FillEditBoxes();
 }
 
 void EditScreen::FindNext()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataEdit2.Recordset().FindNext(AnswerField, entry);
-    DataEdit1.Recordset().FindNext(AnswerField, entry);
+    DataEdit2().Recordset().FindNext(AnswerField, entry);
+    DataEdit1().Recordset().FindNext(AnswerField, entry);
     FillEditBoxes();
 }
 
 void EditScreen::FindPrevious()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataEdit2.Recordset().FindPrevious(AnswerField, entry);
-    DataEdit1.Recordset().FindPrevious(AnswerField, entry);
+    DataEdit2().Recordset().FindPrevious(AnswerField, entry);
+    DataEdit1().Recordset().FindPrevious(AnswerField, entry);
     FillEditBoxes();
 }
 
@@ -240,12 +232,12 @@ bool EditScreen::ShownRiddleStands()
 {
     // Another screen may have deleted the row since it was shown: the file
     // itself tells, not this cursor's rows.
-    return m_shownRiddle && DataEdit1.IsOpen() && DataEdit1.Recordset().Contains(*m_shownRiddle);
+    return m_shownRiddle && DataEdit1().IsOpen() && DataEdit1().Recordset().Contains(*m_shownRiddle);
 }
 
 bool EditScreen::GoToShownRiddle()
 {
-    RecordSet &riddles = DataEdit1.Recordset();
+    RecordSet &riddles = DataEdit1().Recordset();
     if (riddles.CurrentBookmark() == m_shownRiddle)
         return true;
     return riddles.SetBookmark(*m_shownRiddle).ok();
@@ -273,8 +265,8 @@ void EditScreen::UpdateRiddle()
     }
     lblAnswer->SetCaption(txtAnswer->Text());
     lblAuthor->SetCaption(txtAuthor->Text());
-    RecordSet &riddles = DataEdit1.Recordset();
-    if (const DataStatus stored = DataEdit1.UpdateRecord(); !stored.ok()) {
+    RecordSet &riddles = DataEdit1().Recordset();
+    if (const DataStatus stored = DataEdit1().UpdateRecord(); !stored.ok()) {
         // Values the file refused must not ride along into the next write
         // of whatever row the cursor moves to.
         riddles.DropPending();
@@ -289,13 +281,23 @@ void EditScreen::DeleteRiddle()
 {
     if (!ShownRiddleStands() || !GoToShownRiddle())
         return;
-    if (const DataStatus deleted = DataEdit1.Recordset().Delete(); !deleted.ok()) {
+    if (const DataStatus deleted = DataEdit1().Recordset().Delete(); !deleted.ok()) {
         ReportDataError(deleted);
         return;
     }
     m_shownRiddle.reset();
     Repaint();
-    DataEdit1.Refresh();
+    DataEdit1().Refresh();
+}
+
+RecordCursor &EditScreen::DataEdit1() const
+{
+    return Cursor(QStringLiteral("DataEdit1"));
+}
+
+RecordCursor &EditScreen::DataEdit2() const
+{
+    return Cursor(QStringLiteral("DataEdit2"));
 }
 
 void EditScreen::CheckDatabase()

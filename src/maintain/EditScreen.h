@@ -1,14 +1,14 @@
 #pragma once
 
-#include "data/RecordCursor.h"
+#include "data/RecordSet.h"
 #include "data/RiddleRecord.h"
 #include "platform/Form.h"
-#include "screenparts/DuplicateLookup.h"
 
 #include <memory>
 #include <optional>
 
 class BoundLabel;
+class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
 class PictureButton;
@@ -33,8 +33,6 @@ protected:
     void OnLoad() override;
     void OnActivate() override;
     void OnUnload() override;
-    // The frame's close box unloads the screen without the main menu.
-    void OnCloseBox() override;
 
 private:
     void FillEditBoxes();
@@ -49,27 +47,21 @@ private:
     bool ShownRiddleStands();
     // Brings the riddle cursor back to the shown riddle.
     bool GoToShownRiddle();
-
-    RecordCursor DataEdit1{QStringLiteral("DataEdit1")};
-    RecordCursor DataEdit2{QStringLiteral("DataEdit2")};
-    RecordCursor DataDups1{QStringLiteral("DataDups1")};
+    // The riddle cursor, and the list cursor on riddleQuery.
+    RecordCursor &DataEdit1() const;
+    RecordCursor &DataEdit2() const;
 
     SortedListBox *lstAnswers2;
     MemoBox *txtRiddle;
     TextBox *txtAnswer;
     TextBox *txtAuthor;
-    PictureButton *cmdNext;
-    PictureButton *cmdPrevious;
-    PictureButton *cmdUpdate;
-    PictureButton *cmdDelete;
-    BoundLabel *lblDups1;
     BoundLabel *lblRiddle[6];
     TextBox *txtRiddleParts[6];
     BoundLabel *lblAnswer;
     BoundLabel *lblAuthor;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
-    DuplicateLookupParts m_duplicates;
+    std::unique_ptr<DuplicateLookup> m_duplicates;
 
     RiddleParts displayrParts; // displayr1 to displayr6
     QString displayr;

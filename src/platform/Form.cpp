@@ -33,8 +33,22 @@ public:
     QSet<Form *> loading;
     QVector<QPointer<Form>> activationOrder;
     QPointer<Form> active;
+    // The window the program last asked the window system to activate,
+    // until the system reports an activation.
+    QPointer<Form> requested;
 
     static void RunLoad(Form *form) { form->OnLoad(); }
+    // The form has become the program's active window.
+    static void Activated(Form *form)
+    {
+        auto &runTime = Instance();
+        if (runTime.active == form)
+            return;
+        runTime.active = form;
+        runTime.activationOrder.removeAll(form);
+        runTime.activationOrder.append(form);
+        RunActivate(form);
+    }
     static void RunActivate(Form *form) { form->OnActivate(); }
     static void RunUnload(Form *form) { form->OnUnload(); }
     static void SetClosing(Form *form) { form->m_closing = true; }
@@ -127,6 +141,46 @@ void Form::Repaint()
         repaint();
 }
 
+void Form::Build(const ScreenTables &tables)
+{
+    CreateControls(tables.controls);
+    for (const CursorSpec &row : tables.cursors) {
+        auto cursor = std::make_unique<RecordCursor>(QString::fromLatin1(row.name));
+        if (row.recordSource && *row.recordSource)
+            cursor->SetRecordSource(QString::fromLatin1(row.recordSource));
+        AddCursor(*cursor);
+        m_ownCursors.push_back(std::move(cursor));
+    }
+    for (const TimerSpec &row : tables.timers) {
+        auto *timer = new FormTimer(this);
+        timer->setObjectName(QString::fromLatin1(row.name));
+        timer->SetInterval(row.interval);
+        m_controls.insert(timer->objectName(), timer);
+    }
+    for (const BindingSpec &row : tables.bindings) {
+        QObject *control = Control<QObject>(QString::fromLatin1(row.control));
+        auto *binding = dynamic_cast<FieldBinding *>(control);
+        if (!binding)
+            UnknownName("bound control", control->objectName());
+        binding->SetDataSource(&Cursor(QString::fromLatin1(row.cursor)));
+        if (row.field && *row.field)
+            binding->SetDataField(QString::fromUtf8(row.field));
+    }
+}
+
+RecordCursor &Form::Cursor(const QString &name) const
+{
+    for (RecordCursor *cursor : m_cursors)
+        if (cursor->Name() == name)
+            return *cursor;
+    UnknownName("cursor", name);
+}
+
+void Form::UnknownName(const char *what, const QString &name) const
+{
+    qFatal("Screen %s has no %s named %s", qPrintable(Name()), what, qPrintable(name));
+}
+
 void Form::AddCursor(RecordCursor &cursor)
 {
     m_cursors.append(&cursor);
@@ -148,7 +202,7 @@ void Form::CreateControls(std::span<const ControlSpec> table)
 
     QVector<std::pair<int, QWidget *>> tabbed;
     for (const ControlSpec &row : table) {
-        QWidget *parent = row.parent ? m_controls.value(QString::fromLatin1(row.parent), this) : this;
+        QWidget *parent = row.parent ? Control<QWidget>(QString::fromLatin1(row.parent)) : this;
         const QString text = QString::fromUtf8(row.text);
         QWidget *widget = nullptr;
         switch (row.kind) {
@@ -218,7 +272,7 @@ void Form::CreateControls(std::span<const ControlSpec> table)
         }
         }
         widget->setObjectName(QString::fromLatin1(row.name));
-        widget->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+        widget->setGeometry(TwipsRect(row.place.left, row.place.top, row.place.width, row.place.height));
         if (row.toolTip && *row.toolTip)
             widget->setToolTip(QString::fromUtf8(row.toolTip));
         if (row.style & ControlStyle::Chancery)
@@ -232,8 +286,8 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             widget->setEnabled(false);
         if (row.style & ControlStyle::Hidden)
             widget->setVisible(false);
-        if (row.tabIndex >= 0)
-            tabbed.append({row.tabIndex, widget});
+        if (row.tab >= 0)
+            tabbed.append({row.tab, widget});
         else if (row.kind == ControlKind::PictureButton)
             widget->setFocusPolicy(Qt::NoFocus);
         m_controls.insert(widget->objectName(), widget);
@@ -263,7 +317,7 @@ void Form::GiveFirstFocus()
 
 void Form::OnCloseBox()
 {
-    if (auto *close = Control<PictureButton>(QStringLiteral("cmdClose")))
+    if (auto *close = FindControl<PictureButton>(QStringLiteral("cmdClose")))
         close->click();
     else
         Forms::Unload(Name());
@@ -285,8 +339,15 @@ bool Form::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         auto &runTime = FormsRunTime::Instance();
-        if (isVisible() && runTime.loaded.value(Name()) == this && !runTime.loading.contains(this))
-            Forms::Activate(this);
+        // The system answers the program's requests late and in order. A
+        // report of another window than the one last asked for is an answer
+        // to an older request, which the program has overtaken: acting on
+        // it would take the activation back, and asking again would set two
+        // windows asking in turn for ever. Anything else is the user's doing.
+        const bool stale = runTime.requested && runTime.requested != this;
+        runTime.requested = nullptr;
+        if (!stale && isVisible() && runTime.loaded.value(Name()) == this && !runTime.loading.contains(this))
+            FormsRunTime::Activated(this);
     } else if (event->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
         GiveFirstFocus();
@@ -324,9 +385,12 @@ namespace Forms {
 
 void Register(const QString &name, Factory factory)
 {
-    auto &factories = FormsRunTime::Instance().factories;
-    if (!factories.contains(name))
-        factories.insert(name, std::move(factory));
+    FormsRunTime::Instance().factories.insert(name, std::move(factory));
+}
+
+void ResetRegistrations()
+{
+    FormsRunTime::Instance().factories.clear();
 }
 
 bool IsRegistered(const QString &name)
@@ -434,14 +498,12 @@ void Activate(Form *form)
     auto &runTime = FormsRunTime::Instance();
     if (!form || runTime.active == form)
         return;
-    runTime.active = form;
-    runTime.activationOrder.removeAll(form);
-    runTime.activationOrder.append(form);
     if (form->isVisible()) {
+        runTime.requested = form;
         form->raise();
         form->activateWindow();
     }
-    FormsRunTime::RunActivate(form);
+    FormsRunTime::Activated(form);
 }
 
 } // namespace Forms

@@ -8,7 +8,9 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 class PictureButton;
 class QKeyEvent;
@@ -38,17 +40,59 @@ enum : unsigned {
 };
 }
 
+// A place in twips: left and top inside the window (or the frame), width and
+// height.
+struct TwipsPlace
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct ControlSpec
 {
     const char *name;
     ControlKind kind;
-    int left, top, width, height; // twips
+    TwipsPlace place;
     const char *text = "";
     const char *toolTip = "";
-    int tabIndex = -1;            // -1: not in the tab order
+    int tab = -1; // -1: not in the tab order
     unsigned style = ControlStyle::None;
     double points = 0;            // 0: the default size
     const char *parent = nullptr; // a frame of the same table
+};
+
+// A record cursor of the screen. Its record source may also be set later,
+// where the screen's load names it.
+struct CursorSpec
+{
+    const char *name;
+    const char *recordSource = "";
+};
+
+// A label or text box bound to a cursor at design; with no field it is bound
+// to the cursor but attached to nothing until the screen names a field.
+struct BindingSpec
+{
+    const char *control;
+    const char *cursor;
+    const char *field = "";
+};
+
+struct TimerSpec
+{
+    const char *name;
+    int interval; // milliseconds; a timer is disabled at design
+};
+
+// Everything a screen declares about itself, apart from its handlers.
+struct ScreenTables
+{
+    std::span<const ControlSpec> controls = {};
+    std::span<const CursorSpec> cursors = {};
+    std::span<const TimerSpec> timers = {};
+    std::span<const BindingSpec> bindings = {};
 };
 
 // A screen: one window with its controls, its record cursors and its
@@ -61,14 +105,28 @@ public:
     ~Form() override;
     QString Name() const { return objectName(); }
 
-    // The named control of the table, of the given kind.
+    // The named control (or timer) of the screen's tables, of the given
+    // kind. A name that the tables do not hold, or a control of another
+    // kind, is a fault of the program: it stops at once with both names.
     template <class T>
     T *Control(const QString &name) const
     {
+        T *control = qobject_cast<T *>(m_controls.value(name));
+        if (!control)
+            UnknownName("control", name);
+        return control;
+    }
+    // The same, for a control the screen may not have: null then.
+    template <class T>
+    T *FindControl(const QString &name) const
+    {
         return qobject_cast<T *>(m_controls.value(name));
     }
-    QWidget *ControlWidget(const QString &name) const { return m_controls.value(name); }
+    QWidget *ControlWidget(const QString &name) const { return Control<QWidget>(name); }
     QList<QString> ControlNames() const { return m_controlOrder; }
+    // The named cursor of the screen's table; an unknown name stops the
+    // program as an unknown control does.
+    RecordCursor &Cursor(const QString &name) const;
     const QVector<RecordCursor *> &Cursors() const { return m_cursors; }
     PictureButton *DefaultButton() const { return m_defaultButton; }
     PictureButton *CancelButton() const { return m_cancelButton; }
@@ -90,6 +148,9 @@ protected:
     void SetInsideSize(int widthTwips, int heightTwips);
     void SetScreenPlace(int leftTwips, int topTwips);
     void SetBackground(const Background &background);
+    // Creates the controls, cursors and timers of the tables and binds the
+    // controls to their cursors, all in the tables' order.
+    void Build(const ScreenTables &tables);
     void CreateControls(std::span<const ControlSpec> table);
     void AddCursor(RecordCursor &cursor);
     void SetDefaultButton(PictureButton *button) { m_defaultButton = button; }
@@ -102,10 +163,12 @@ protected:
 private:
     bool HandleKey(QKeyEvent *event, QWidget *receiver);
     void GiveFirstFocus();
+    [[noreturn]] void UnknownName(const char *what, const QString &name) const;
 
-    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QObject *> m_controls;
     QList<QString> m_controlOrder;
     QVector<RecordCursor *> m_cursors;
+    std::vector<std::unique_ptr<RecordCursor>> m_ownCursors;
     PictureButton *m_defaultButton = nullptr;
     PictureButton *m_cancelButton = nullptr;
     Background m_background;
@@ -123,10 +186,12 @@ void InstallFormRunTime();
 // Windows form run time offered them, and the activation it handed back.
 namespace Forms {
 using Factory = std::function<Form *()>;
-// A name keeps the first screen registered under it, so a test can put a
-// stand-in in place before the start-up registers the program's own.
+// A later registration under a name replaces the earlier one, so a test can
+// put a stand-in in place of one of the program's screens.
 void Register(const QString &name, Factory factory);
 bool IsRegistered(const QString &name);
+// Forgets every registration; tests start from nothing with it.
+void ResetRegistrations();
 
 // Creates the screen when it is not loaded and runs its load handling; its
 // cursors open when that has returned. Null for a screen not registered.

@@ -77,3 +77,8 @@ double Rnd()
 {
     return Generator().generateDouble();
 }
+
+void RandomizeForTesting(quint32 seed)
+{
+    Generator().seed(seed);
+}

@@ -22,3 +22,5 @@ void ResetForTesting();
 // Random numbers: Randomize seeds from the clock, Rnd gives [0, 1).
 void Randomize();
 double Rnd();
+// A fixed seed, so that a test knows the draws that follow.
+void RandomizeForTesting(quint32 seed);

@@ -2,18 +2,39 @@
 
 #include "data/RecordCursor.h"
 #include "platform/Controls.h"
+#include "platform/Form.h"
 
-void DuplicateLookup(const DuplicateLookupParts &parts, const QString &entry)
+namespace {
+QString Name(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+DuplicateLookup::DuplicateLookup(const Form &screen, const DuplicateLookupRow &row)
+    : m_duplicates(&screen.Cursor(Name(row.cursor)))
+    , m_keyField(Name(row.keyField))
+    , m_duplicateKey(screen.Control<BoundLabel>(Name(row.keyLabel)))
+    , m_shownKey(screen.Control<BoundLabel>(Name(row.shownKey)))
+    , m_count(screen.Control<BoundLabel>(Name(row.count)))
+    , m_attachCountAtMatch(row.attachCountAtMatch)
+    , m_figure(screen.Control<QLabel>(Name(row.figure)))
+    , m_next(screen.Control<PictureButton>(Name(row.next)))
+    , m_previous(screen.Control<PictureButton>(Name(row.previous)))
+{
+}
+
+void DuplicateLookup::Run(const QString &entry) const
 {
     // No match leaves the cursor, and so the duplicate key label, where an
     // earlier lookup left it; the exact comparison below then tells.
-    parts.duplicates->Recordset().FindFirst(parts.keyField, entry);
-    const bool shared = parts.duplicateKey->Caption() == parts.shownKey->Caption();
-    parts.next->setEnabled(shared);
-    parts.previous->setEnabled(shared);
-    if (shared && parts.attachCountAtMatch) {
-        parts.count->SetDataSource(parts.duplicates);
-        parts.count->SetDataField(QStringLiteral("NumberOfDups"));
+    m_duplicates->Recordset().FindFirst(m_keyField, entry);
+    const bool shared = m_duplicateKey->Caption() == m_shownKey->Caption();
+    m_next->setEnabled(shared);
+    m_previous->setEnabled(shared);
+    if (shared && m_attachCountAtMatch) {
+        m_count->SetDataSource(m_duplicates);
+        m_count->SetDataField(QStringLiteral("NumberOfDups"));
     }
-    parts.figure->setText(parts.next->isEnabled() ? parts.count->Caption() : QStringLiteral("No"));
+    m_figure->setText(m_next->isEnabled() ? m_count->Caption() : QStringLiteral("No"));
 }

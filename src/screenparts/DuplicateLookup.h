@@ -3,22 +3,26 @@
 #include <QString>
 
 class BoundLabel;
+class Form;
 class PictureButton;
 class QLabel;
 class RecordCursor;
 
-// The parts of one screen that the duplicate test works on.
-struct DuplicateLookupParts
+// One screen's duplicate test, by the names of its screen's controls: the
+// duplicate cursor and its key field, the label of the shown riddle's key,
+// the count label, and the pair of step buttons. Every screen has its
+// duplicate key label `lblDups` and its figure `lblDups1`.
+struct DuplicateLookupRow
 {
-    RecordCursor *duplicates = nullptr; // on riddleDuplicate or riddleAuthorDuplicate
-    QString keyField;                   // AnswerField or AuthorField
-    BoundLabel *duplicateKey = nullptr; // lblDups, bound to keyField of `duplicates`
-    BoundLabel *shownKey = nullptr;     // the key of the riddle the screen shows
-    BoundLabel *count = nullptr;        // shows NumberOfDups of `duplicates`
-    bool attachCountAtMatch = false;    // `count` is attached at each match, not at design
-    QLabel *figure = nullptr;           // lblDups1: the number, or "No"
-    PictureButton *next = nullptr;
-    PictureButton *previous = nullptr;
+    const char *cursor;
+    const char *keyField;
+    const char *shownKey;
+    const char *count;
+    bool attachCountAtMatch = false; // the count is attached at each match, not at design
+    const char *next;
+    const char *previous;
+    const char *keyLabel = "lblDups";
+    const char *figure = "lblDups1";
 };
 
 // Decides whether the selected key is shared: finds it in the duplicate
@@ -27,4 +31,20 @@ struct DuplicateLookupParts
 // step buttons and shows the number; otherwise they are disabled and the
 // figure reads "No". The caller has already moved its riddle cursor to the
 // riddle with that key.
-void DuplicateLookup(const DuplicateLookupParts &parts, const QString &entry);
+class DuplicateLookup
+{
+public:
+    DuplicateLookup(const Form &screen, const DuplicateLookupRow &row);
+    void Run(const QString &entry) const;
+
+private:
+    RecordCursor *m_duplicates;
+    QString m_keyField;
+    BoundLabel *m_duplicateKey;
+    BoundLabel *m_shownKey;
+    BoundLabel *m_count;
+    bool m_attachCountAtMatch;
+    QLabel *m_figure;
+    PictureButton *m_next;
+    PictureButton *m_previous;
+};

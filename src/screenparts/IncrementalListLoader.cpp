@@ -2,11 +2,35 @@
 
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
+#include "platform/Form.h"
 #include "platform/Controls.h"
 
-IncrementalListLoader::IncrementalListLoader(ListLoaderParts parts, QObject *parent)
-    : QObject(parent)
-    , m_parts(std::move(parts))
+namespace {
+ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
+{
+    const auto name = [](const char *text) { return QString::fromLatin1(text); };
+    ListLoaderParts parts;
+    parts.cursor = &screen.Cursor(name(row.cursor));
+    parts.label = screen.Control<BoundLabel>(name(row.label));
+    parts.list = screen.Control<SortedListBox>(name(row.list));
+    parts.timer = screen.Control<FormTimer>(name(row.timer));
+    parts.keepsCount = row.keepsCount;
+    if (row.countLabel)
+        parts.countLabel = screen.Control<QLabel>(name(row.countLabel));
+    for (const char *held : row.held)
+        if (held)
+            parts.held.append(screen.Control<QWidget>(name(held)));
+    if (row.stopButton)
+        parts.stopButton = screen.Control<PictureButton>(name(row.stopButton));
+    parts.selectFirstAtEnd = row.atEnd == ListLoaderRow::End::SelectsFirstEntry;
+    return parts;
+}
+} // namespace
+
+IncrementalListLoader::IncrementalListLoader(const Form &screen, const ListLoaderRow &row,
+                                             std::function<void()> extraWork)
+    : m_parts(Resolve(screen, row))
+    , m_extraWork(std::move(extraWork))
 {
     connect(m_parts.label, &BoundLabel::Change, this, &IncrementalListLoader::Step);
     connect(m_parts.timer, &FormTimer::Timer, this, &IncrementalListLoader::Tick);
@@ -77,8 +101,8 @@ void IncrementalListLoader::Step()
             }
         }
     }
-    if (m_state != State::NotStarted && m_parts.extraWork)
-        m_parts.extraWork();
+    if (m_state != State::NotStarted && m_extraWork)
+        m_extraWork();
 }
 
 void IncrementalListLoader::Stop()
@@ -93,6 +117,12 @@ void IncrementalListLoader::Stop()
         m_state = State::Ended;
         emit Ended();
     }
+}
+
+void IncrementalListLoader::EntryPicked()
+{
+    GiveFinishedSetting();
+    m_parts.timer->SetTag(StopMark);
 }
 
 void IncrementalListLoader::End()

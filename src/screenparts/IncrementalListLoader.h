@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <array>
 #include <functional>
 
 class BoundLabel;
+class Form;
 class FormTimer;
 class PictureButton;
 class QLabel;
@@ -13,20 +15,38 @@ class QWidget;
 class RecordCursor;
 class SortedListBox;
 
-// What one screen's loader works on. The five loader screens differ only in
-// these parts, so they share one loader.
+// One screen's loader, by the names of its screen's controls: the list
+// cursor, its key field, the hidden label bound to that field, the list, the
+// timer, the count, the controls held while loading runs, the stop button and
+// what the end of loading does. The five loader screens differ only in this.
+struct ListLoaderRow
+{
+    enum class End { SelectsNothing, SelectsFirstEntry };
+
+    const char *cursor;
+    const char *listKey;
+    const char *label;
+    const char *list;
+    const char *timer;
+    bool keepsCount = false;            // listdex
+    const char *countLabel = nullptr;   // where listdex is shown, if anywhere
+    std::array<const char *, 3> held{}; // disabled while loading, in this order
+    const char *stopButton = nullptr;
+    End atEnd = End::SelectsNothing;
+};
+
+// The row's controls, found on the screen.
 struct ListLoaderParts
 {
-    RecordCursor *cursor = nullptr;  // the list cursor, moved one record per tick
-    BoundLabel *label = nullptr;     // bound to the list key field of `cursor`
+    RecordCursor *cursor = nullptr;
+    BoundLabel *label = nullptr;
     SortedListBox *list = nullptr;
-    FormTimer *timer = nullptr;      // 1 ms; its tag holds the stop mark
-    bool keepsCount = false;         // the screen has a count of list entries
-    QLabel *countLabel = nullptr;    // where that count is shown, if anywhere
-    QVector<QWidget *> held;         // disabled while loading, in this order
+    FormTimer *timer = nullptr; // 1 ms; its tag holds the stop mark
+    bool keepsCount = false;
+    QLabel *countLabel = nullptr;
+    QVector<QWidget *> held;
     PictureButton *stopButton = nullptr;
-    bool selectFirstAtEnd = false;   // the end of loading selects entry 0
-    std::function<void()> extraWork; // run at every change of `label`
+    bool selectFirstAtEnd = false;
 };
 
 // What the screen's load handler hands to Start. The loader runs the steps
@@ -48,7 +68,8 @@ struct ListLoaderStart
 // the label unchanged, so a source in key order yields each key once.
 //
 // The loader connects the label's Change, the timer's Timer and the stop
-// button's Click itself; the screen only starts it from its load handler.
+// button's Click itself; the screen starts it from its load handler and
+// tells it when the user has picked an entry.
 class IncrementalListLoader : public QObject
 {
     Q_OBJECT
@@ -57,7 +78,8 @@ public:
 
     static inline const QString StopMark = QStringLiteral("!");
 
-    explicit IncrementalListLoader(ListLoaderParts parts, QObject *parent = nullptr);
+    // `extraWork` runs at every change of the loader label once started.
+    IncrementalListLoader(const Form &screen, const ListLoaderRow &row, std::function<void()> extraWork = {});
 
     void Start(const ListLoaderStart &start);
     // One timer event.
@@ -66,6 +88,9 @@ public:
     void Step();
     // The stop button.
     void Stop();
+    // The user picked an entry (or drew a riddle): the held controls are
+    // usable, the stop button is not, and no further key enters the list.
+    void EntryPicked();
 
     State LoaderState() const { return m_state; }
     bool IsLoading() const { return m_state == State::Loading; }
@@ -83,6 +108,7 @@ private:
     void GiveFinishedSetting();
 
     ListLoaderParts m_parts;
+    std::function<void()> m_extraWork;
     State m_state = State::NotStarted;
     qsizetype m_count = 0;
     // The cursor has moved past its last record while loading runs. A find

@@ -4,15 +4,16 @@
 #include <array>
 
 class BoundLabel;
+class Form;
 class PictureButton;
 
 // The labels from which a browsing screen's Copy and Export read the riddle
-// on show: the six body parts, the answer and the author.
+// on show: the six body parts are lblRiddle1 to lblRiddle6 on every screen;
+// the answer and the author labels differ.
 struct ClippingLabels
 {
-    std::array<BoundLabel *, 6> parts{};
-    BoundLabel *answer = nullptr;
-    BoundLabel *author = nullptr;
+    const char *answer;
+    const char *author;
 };
 
 // One screen's Copy and Export: every text they build is appended to the
@@ -23,7 +24,7 @@ class RiddleClipping
 public:
     enum class Format { Copy, Exchange };
 
-    explicit RiddleClipping(const ClippingLabels &labels);
+    RiddleClipping(const Form &screen, const ClippingLabels &row);
 
     // A click of Copy or Export. On the select screens `otherButton` is the
     // other button of the pair, disabled for good so that the accumulated
@@ -41,7 +42,9 @@ public:
     const QString &Accumulated() const { return m_clippingPlus; }
 
 private:
-    ClippingLabels m_labels;
+    std::array<BoundLabel *, 6> m_parts{};
+    BoundLabel *m_answer;
+    BoundLabel *m_author;
     std::array<QString, 6> m_clippingParts; // clippingr1 to clippingr6
     QString m_clippingAnswer;               // clippingan
     QString m_clippingAuthor;               // clippingau

@@ -45,6 +45,11 @@ protected:
     void OnActivate() override { Log() << QStringLiteral("activate ") + Name(); }
 };
 
+// The six working screens that the start-up loads, in the order it loads them.
+const QStringList WorkingScreens = {QStringLiteral("frmRiddlebyAuthor"), QStringLiteral("frmEnigmoraMain"),
+                                    QStringLiteral("frmEnigmora"),       QStringLiteral("frmRandom"),
+                                    QStringLiteral("frmDupSearch"),      QStringLiteral("frmAdd")};
+
 Form *Menu()
 {
     return Forms::Find(ScreenName::MainMenu);
@@ -62,8 +67,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init() { Log().clear(); }
+    void init();
     void startsWithTheSplashAndEndsOnTheMenu();
     void menuCountsAtEveryActivation();
     void emptyTableShowsZero();
@@ -80,12 +84,14 @@ private slots:
     void menuControlsStandAsDesigned();
 };
 
-void TestStartup::initTestCase()
+void TestStartup::init()
 {
-    for (const QString &name : PreloadedScreens)
+    Log().clear();
+    Forms::ResetRegistrations();
+    RegisterAllScreens();
+    for (const QString &name : WorkingScreens)
         Forms::Register(name, [name] { return new StandIn(name); });
     Forms::Register(ScreenName::Help, [] { return new StandIn(ScreenName::Help); });
-    RegisterAllScreens();
 }
 
 void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
@@ -96,14 +102,12 @@ void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
     // In the table's order, the splash screen up all the while; the two that
     // show themselves in their load are hidden again before anything else
     // runs, and no other working screen ever becomes active.
-    QStringList loads;
-    for (const QString &name : PreloadedScreens) {
-        loads << QStringLiteral("load ") + name;
-        if (name == ScreenName::RandomRiddle || name == ScreenName::DuplicateCheck)
-            loads << QStringLiteral("activate ") + name;
-    }
+    const QStringList loads = {QStringLiteral("load frmRiddlebyAuthor"), QStringLiteral("load frmEnigmoraMain"),
+                               QStringLiteral("load frmEnigmora"),       QStringLiteral("load frmRandom"),
+                               QStringLiteral("activate frmRandom"),     QStringLiteral("load frmDupSearch"),
+                               QStringLiteral("activate frmDupSearch"),  QStringLiteral("load frmAdd")};
     QCOMPARE(Log(), loads);
-    for (const QString &name : PreloadedScreens) {
+    for (const QString &name : WorkingScreens) {
         QVERIFY2(Forms::IsLoaded(name), qPrintable(name));
         QVERIFY2(!Forms::Find(name)->isVisible(), qPrintable(name));
     }
@@ -182,7 +186,7 @@ void TestStartup::endsWithoutAQuestion()
     }
     QVERIFY(screens.ended());
     QVERIFY(screens.messages.texts.isEmpty());
-    for (const QString &name : PreloadedScreens)
+    for (const QString &name : WorkingScreens)
         QVERIFY2(!Forms::IsLoaded(name), qPrintable(name));
     QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
     QCOMPARE(db.RiddleCount(), 1);
@@ -216,7 +220,8 @@ void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
     ShowMainMenu();
     Forms::Hide(ScreenName::Edit);
     QCOMPARE(Forms::ActiveForm(), Menu());
-    // A screen the program does not have yet: nothing happens, nothing is disabled.
+    // A screen the program does not have: nothing happens, nothing is disabled.
+    Forms::ResetRegistrations();
     auto *import = Menu()->Control<PictureButton>(QStringLiteral("cmdImport"));
     import->click();
     QVERIFY(Menu() && Menu()->isVisible());

@@ -1,5 +1,5 @@
 #include "browse/BrowseScreens.h"
-#include "browse/SelectByAnswerScreen.h"
+#include "browse/SelectScreen.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
@@ -8,6 +8,7 @@
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
 #include "screenparts/RiddleClipboardText.h"
+#include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
 
@@ -21,7 +22,7 @@ const QString FirstRiddleText = QStringLiteral("The riddle will be displayed her
 struct AnswerScreen
 {
     AnswerScreen()
-        : form(static_cast<SelectByAnswerScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : form(static_cast<SelectScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
     {
     }
     template <class T>
@@ -56,7 +57,7 @@ struct AnswerScreen
         ProcessEvents();
     }
 
-    SelectByAnswerScreen *form;
+    SelectScreen *form;
 };
 
 QString CopyText(const QString &body, const QString &answer, const QString &author)

@@ -142,6 +142,7 @@ private slots:
     void damageIsReportedOnceForTheFile();
     void failuresReadAsWordsNamingTheFile();
     void readsShareATransactionOnlyBriefly();
+    void groupsStayAsTheCursorReadThem();
 };
 
 void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
@@ -1093,6 +1094,40 @@ void TestRecordCursor::readsShareATransactionOnlyBriefly()
     QVERIFY(otherKeptOut);
     QVERIFY2(otherWroteAfterMs >= 0 && otherWroteAfterMs <= 100, qPrintable(QString::number(otherWroteAfterMs)));
     QCOMPARE(db.QueryText(QStringLiteral("SELECT group_concat(DISTINCT Author) FROM crypticdb")), QStringLiteral("Other"));
+}
+
+// A grouped cursor keeps each group as it first read it, count and spelling,
+// for its life; a cursor opened afterwards sees the file as it is then.
+void TestRecordCursor::groupsStayAsTheCursorReadThem()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("Sky")), MakeRiddle(QStringLiteral("2"), QStringLiteral("SKY")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("sky")), MakeRiddle(QStringLiteral("4"), QStringLiteral("apple")),
+                     MakeRiddle(QStringLiteral("5"), QStringLiteral("Apple"))});
+    const auto rowOf = [](Cursor &c) {
+        return c.set().CurrentValue(QStringLiteral("AnswerField")) + u'=' + c.set().CurrentValue(QStringLiteral("NumberOfDups"));
+    };
+    Cursor dups(RecordSources::AnswerDuplicates);
+    FakeLabel key(dups.cursor, QStringLiteral("AnswerField"));
+    FakeLabel count(dups.cursor, QStringLiteral("NumberOfDups"));
+    QVERIFY(dups.cursor.Refresh().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
+    QVERIFY(dups.set().MoveNext().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("Sky=3"));
+
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Riddle IN ('1', '4')"));
+    QVERIFY(dups.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("APPLE")).ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
+    QVERIFY(dups.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("sky")).ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("Sky=3"));
+
+    Cursor fresh(RecordSources::AnswerDuplicates);
+    FakeLabel freshKey(fresh.cursor, QStringLiteral("AnswerField"));
+    FakeLabel freshCount(fresh.cursor, QStringLiteral("NumberOfDups"));
+    QVERIFY(fresh.cursor.Refresh().ok());
+    QCOMPARE(rowOf(fresh), QStringLiteral("SKY=2"));
+    QCOMPARE(fresh.set().RecordCount(), 1);
+    QVERIFY(fresh.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("apple")).ok());
+    QCOMPARE(rowOf(fresh), QStringLiteral("SKY=2"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordCursor)

@@ -102,16 +102,6 @@ QVector<RiddleRecord> With(QVector<RiddleRecord> riddles, int index, const Riddl
     return riddles;
 }
 
-bool SameRiddles(const QVector<RiddleRecord> &a, const QVector<RiddleRecord> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (!SameRiddle(a[i], b[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 void TestMaintain::updateTestsTheBodyFirstThenTheAnswer_data()
@@ -521,17 +511,27 @@ void TestMaintain::keysAndButtonsOfTheEditScreen()
     QTest::keyClick(edit.answer, Qt::Key_Escape);
     QCOMPARE(help.count(), 1);
     QVERIFY(edit.form->isVisible());
+    // The help screen comes up beside it; closing the help hands back.
+    QVERIFY(Forms::Find(ScreenName::Help)->isVisible());
+    Forms::Unload(ScreenName::Help);
+    QCOMPARE(Forms::ActiveForm(), edit.form);
     edit.body->setFocus();
     edit.body->moveCursor(QTextCursor::End);
     QTest::keyClick(edit.body->viewport(), Qt::Key_Return);
     QCOMPARE(edit.body->Text(), QStringLiteral("body one\n"));
 
-    // Until the program has its duplicate check, the button does nothing.
-    if (!Forms::IsRegistered(ScreenName::DuplicateCheck)) {
-        edit.Press("cmdCheck");
-        QVERIFY(edit.form->isVisible());
-        QCOMPARE(Forms::ActiveForm(), edit.form);
-    }
+    // Check Database puts the duplicate check in its place; that screen's
+    // Close brings this one back as it was.
+    edit.Press("cmdCheck");
+    Form *check = Forms::Find(ScreenName::DuplicateCheck);
+    QVERIFY(check && check->isVisible());
+    QVERIFY(!edit.form->isVisible());
+    QCOMPARE(Forms::ActiveForm(), check);
+    check->Control<PictureButton>(QStringLiteral("cmdClose"))->click();
+    QVERIFY(!check->isVisible());
+    QVERIFY(edit.form->isVisible());
+    QCOMPARE(Forms::ActiveForm(), edit.form);
+    QCOMPARE(edit.body->Text(), QStringLiteral("body one\n"));
 
     edit.Press("cmdClose");
     QVERIFY(!edit.form->isVisible());
@@ -540,8 +540,16 @@ void TestMaintain::keysAndButtonsOfTheEditScreen()
     QCOMPARE(edit.body->Text(), QStringLiteral("body one\n"));
     QCOMPARE(edit.list->ListCount(), 3);
 
-    // The frame's close box unloads the screen.
+    // The frame's close box acts as Close: with the menu hidden, the last
+    // visible window closing must not end the program and lose the edit.
+    edit.body->SetText(QStringLiteral("an edit not yet stored"));
     QVERIFY(!edit.form->close());
-    QVERIFY(!Forms::IsLoaded(ScreenName::Edit));
+    ProcessEvents();
+    QVERIFY(!screens.ended());
+    QCOMPARE(Forms::Find(ScreenName::Edit), edit.form);
+    QVERIFY(!edit.form->isVisible());
+    QVERIFY(Forms::Find(ScreenName::MainMenu) && Forms::Find(ScreenName::MainMenu)->isVisible());
+    Forms::Show(ScreenName::Edit);
+    QCOMPARE(edit.body->Text(), QStringLiteral("an edit not yet stored"));
     QVERIFY(SameRiddles(db.Riddles(), Riddles));
 }

@@ -1,7 +1,6 @@
 #include "tst_maintain.h"
 
 #include "AllScreens.h"
-#include "maintain/MaintainScreens.h"
 #include "platform/Form.h"
 
 #include <QtTest>
@@ -18,11 +17,11 @@ public:
 };
 } // namespace
 
-void TestMaintain::initTestCase()
+void TestMaintain::init()
 {
-    RegisterMaintainScreens();
-    Forms::Register(OtherScreen, [] { return new OtherForm; });
+    Forms::ResetRegistrations();
     RegisterAllScreens();
+    Forms::Register(OtherScreen, [] { return new OtherForm; });
 }
 
 void VisitOtherScreen()
@@ -47,6 +46,16 @@ QString Astral(qsizetype count)
 bool SameRiddle(const RiddleRecord &a, const RiddleRecord &b)
 {
     return a.parts == b.parts && a.answer == b.answer && a.author == b.author;
+}
+
+bool SameRiddles(const QVector<RiddleRecord> &a, const QVector<RiddleRecord> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!SameRiddle(a[i], b[i]))
+            return false;
+    return true;
 }
 
 QTEST_MAIN(TestMaintain)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 
 // The maintenance screens: adding riddles and editing them.
@@ -12,7 +13,7 @@ class TestMaintain : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
 
     // The add screen.
     void addTestsTheAnswerFirstThenTheBody_data();
@@ -49,6 +50,23 @@ private slots:
     void typingIsLimitedTo255Characters();
     void keysAndButtonsOfTheEditScreen();
 
+    // The duplicate-check screen.
+    void checkControlsStandAsDesigned_data();
+    void checkControlsStandAsDesigned();
+    void checkWindowKeysAndTabOrder();
+    void checkShowsItselfWhileItsListOpens();
+    void checkHoldsListAndDeleteWhileLoading();
+    void checkClickInTheLastTickEndsLoading();
+    void checkStepsThroughAnAnswer();
+    void checkDeletesTheRiddleShown_data();
+    void checkDeletesTheRiddleShown();
+    void checkListOutlivesDeletedRiddles();
+    void checkFirstRiddleInOtherCaseReadsNo();
+    void checkComesBackFromHelpOnTheLastRiddle();
+    void checkAndBackKeepEveryState();
+    void checkRefusedDeleteKeepsTheRiddle_data();
+    void checkRefusedDeleteKeepsTheRiddle();
+
     // With the whole program around them; it registers every screen, so it
     // comes last.
     void menuCountFollowsAddAndDelete();
@@ -64,3 +82,4 @@ QString Repeated(QChar c, qsizetype count);
 // UTF-16 units as characters.
 QString Astral(qsizetype count);
 bool SameRiddle(const RiddleRecord &a, const RiddleRecord &b);
+bool SameRiddles(const QVector<RiddleRecord> &a, const QVector<RiddleRecord> &b);

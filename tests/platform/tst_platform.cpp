@@ -7,7 +7,9 @@
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -15,12 +17,14 @@ namespace {
 
 using namespace ControlStyle;
 const ControlSpec TestControls[] = {
-    {"txtMemo", ControlKind::MemoBox, 60, 60, 3000, 1500, "", "", 0},
-    {"txtLine", ControlKind::TextBox, 60, 1700, 3000, 300, "", "", 1},
-    {"cmdOther", ControlKind::PictureButton, 60, 2100, 900, 375, "Other", "", 2},
-    {"cmdGo", ControlKind::PictureButton, 1000, 2100, 900, 375, "Go", "", 3, DisabledPicture},
-    {"cmdClose", ControlKind::PictureButton, 2000, 2100, 900, 375, "Close", "", 4},
-    {"lblShown", ControlKind::Label, 60, 2600, 3000, 255, "label1", ""},
+    {.name = "txtMemo", .kind = ControlKind::MemoBox, .place = {60, 60, 3000, 1500}, .tab = 0},
+    {.name = "txtLine", .kind = ControlKind::TextBox, .place = {60, 1700, 3000, 300}, .tab = 1},
+    {.name = "cmdOther", .kind = ControlKind::PictureButton, .place = {60, 2100, 900, 375}, .text = "Other", .tab = 2},
+    {.name = "cmdGo", .kind = ControlKind::PictureButton, .place = {1000, 2100, 900, 375}, .text = "Go", .tab = 3,
+     .style = DisabledPicture},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {2000, 2100, 900, 375}, .text = "Close",
+     .tab = 4},
+    {.name = "lblShown", .kind = ControlKind::Label, .place = {60, 2600, 3000, 255}, .text = "label1"},
 };
 
 class TestForm : public Form
@@ -71,9 +75,12 @@ private slots:
     void enterAndEscPressTheScreensButtons();
     void disabledPictureLooksDifferent();
     void activationReturnsToTheLastActiveWindow();
+    void staleActivationReportsChangeNothing();
     void closeBoxActsAsTheCloseButton();
     void timerTicksByHandAndKeepsItsTag();
     void standardAnswersToCursorEvents();
+    void unknownNameStopsTheProgram_data();
+    void unknownNameStopsTheProgram();
 };
 
 void TestPlatform::initTestCase()
@@ -346,6 +353,30 @@ void TestPlatform::activationReturnsToTheLastActiveWindow()
     QVERIFY(!Forms::IsLoaded(QStringLiteral("frmB")));
 }
 
+// Two windows shown one after the other before the window system answers:
+// its late reports of the first must neither take the activation back nor
+// start the two windows asking for it in turn for ever.
+void TestPlatform::staleActivationReportsChangeNothing()
+{
+    ScreenFixture screens;
+    TestForm *a = ShowTestForm(QStringLiteral("frmA"));
+    TestForm *b = ShowTestForm(QStringLiteral("frmB"));
+    QCOMPARE(Forms::ActiveForm(), b);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20 && clock.elapsed() < 2000; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCOMPARE(Forms::ActiveForm(), b);
+    QCOMPARE(a->activations, 1);
+    QCOMPARE(b->activations, 1);
+
+    // An activation the program did not ask for is the user's own choice.
+    a->activateWindow();
+    ProcessEvents();
+    QCOMPARE(Forms::ActiveForm(), a);
+    QCOMPARE(a->activations, 2);
+}
+
 void TestPlatform::closeBoxActsAsTheCloseButton()
 {
     ScreenFixture screens;
@@ -390,6 +421,60 @@ void TestPlatform::standardAnswersToCursorEvents()
     QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 3"));
     QVERIFY(cursor.Recordset().MoveNext().ok());
     QCOMPARE(cursor.Caption(), QStringLiteral("Riddle: 0"));
+}
+
+void TestPlatform::unknownNameStopsTheProgram_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("control") << "Screen frmA has no control named cmdNone";
+    QTest::newRow("control of another kind") << "Screen frmA has no control named txtMemo";
+    QTest::newRow("cursor") << "Screen frmA has no cursor named DataNone";
+    QTest::newRow("binding") << "Screen frmB has no control named lblNone";
+}
+
+// A misspelt name in a screen's wiring must not pass as a null pointer that
+// a connect only logs: the program stops at once, naming the screen and the
+// name. The stop is seen from outside, in a child run of this very test.
+void TestPlatform::unknownNameStopsTheProgram()
+{
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    if (qEnvironmentVariable("ENIGMORA_CHILD") == QLatin1String(row)) {
+        ScreenFixture screens;
+        TestForm *form = ShowTestForm(QStringLiteral("frmA"));
+        if (row == "control")
+            form->Control<PictureButton>(QStringLiteral("cmdNone"));
+        else if (row == "control of another kind")
+            form->Control<PictureButton>(QStringLiteral("txtMemo"));
+        else if (row == "cursor")
+            form->Cursor(QStringLiteral("DataNone"));
+        else {
+            class BadBinding : public Form
+            {
+            public:
+                BadBinding()
+                    : Form(QStringLiteral("frmB"))
+                {
+                    static const CursorSpec cursors[] = {{.name = "DataOne", .recordSource = "crypticdb"}};
+                    static const BindingSpec bindings[] = {{.control = "lblNone", .cursor = "DataOne"}};
+                    Build({.controls = TestControls, .cursors = cursors, .bindings = bindings});
+                }
+            };
+            BadBinding bad;
+        }
+        QFAIL("the unknown name went through");
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("unknownNameStopsTheProgram:") + QString::fromLatin1(row)});
+    QVERIFY(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("the unknown name went through")), qPrintable(output));
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,5 +1,5 @@
 #include "browse/BrowseScreens.h"
-#include "browse/SelectByAnswerScreen.h"
+#include "browse/SelectScreen.h"
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
 #include "fixtures/ScreenFixture.h"
@@ -37,7 +37,7 @@ QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
 struct AnswerScreen
 {
     AnswerScreen()
-        : form(static_cast<SelectByAnswerScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : form(static_cast<SelectScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
         , list(form->Control<SortedListBox>(QStringLiteral("lstAnswers")))
         , riddle(form->Control<MemoBox>(QStringLiteral("txtRiddle")))
         , stop(form->Control<PictureButton>(QStringLiteral("cmdStop")))
@@ -59,7 +59,7 @@ struct AnswerScreen
     bool Loading() const { return !list->isEnabled() && !riddle->isEnabled() && stop->isEnabled(); }
     bool Finished() const { return list->isEnabled() && riddle->isEnabled() && !stop->isEnabled(); }
 
-    SelectByAnswerScreen *form;
+    SelectScreen *form;
     SortedListBox *list;
     MemoBox *riddle;
     PictureButton *stop;
@@ -67,50 +67,68 @@ struct AnswerScreen
     FormTimer *timer;
 };
 
-// A loader of its own over crypticdb, read in its stored order, as the
-// random-riddle screen has it: held controls, a count not shown, no stop
-// button, the end selecting entry 0.
+// A screen of its own with a loader over crypticdb, read in its stored
+// order, as the random-riddle screen has it: held controls, a count not
+// shown, no stop button, the end selecting entry 0.
+const ControlSpec StoredOrderControls[] = {
+    {.name = "lstAnswers", .kind = ControlKind::SortedList, .place = {0, 0, 1500, 1500}},
+    {.name = "txtRiddle", .kind = ControlKind::MemoBox, .place = {1500, 0, 1500, 1500}},
+    {.name = "cmdRandom", .kind = ControlKind::PictureButton, .place = {0, 1500, 1500, 375}},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .text = "label1",
+     .style = ControlStyle::Hidden},
+};
+const CursorSpec StoredOrderCursors[] = {{.name = "DataDisplay1", .recordSource = "crypticdb"}};
+const TimerSpec StoredOrderTimers[] = {{.name = "TimerDisplay1", .interval = 1}};
+const BindingSpec StoredOrderBindings[] = {{.control = "lblAnswer", .cursor = "DataDisplay1", .field = "Answer"}};
+const ListLoaderRow StoredOrderRow = {.cursor = "DataDisplay1",
+                                      .listKey = "Answer",
+                                      .label = "lblAnswer",
+                                      .list = "lstAnswers",
+                                      .timer = "TimerDisplay1",
+                                      .keepsCount = true,
+                                      .held = {"lstAnswers", "txtRiddle", "cmdRandom"},
+                                      .atEnd = ListLoaderRow::End::SelectsFirstEntry};
+
+class StoredOrderForm : public Form
+{
+public:
+    StoredOrderForm()
+        : Form(QStringLiteral("frmStoredOrder"))
+    {
+        Build({.controls = StoredOrderControls,
+               .cursors = StoredOrderCursors,
+               .timers = StoredOrderTimers,
+               .bindings = StoredOrderBindings});
+    }
+};
+
 struct StoredOrderLoader
 {
     StoredOrderLoader()
+        : loader(window, StoredOrderRow, [this] { ++extraWork; })
     {
-        cursor.SetRecordSource(RecordSources::Riddles);
-        label->setText(QStringLiteral("label1"));
-        label->SetDataSource(&cursor);
-        label->SetDataField(QStringLiteral("Answer"));
-        timer->SetInterval(1);
-        ListLoaderParts parts;
-        parts.cursor = &cursor;
-        parts.label = label;
-        parts.list = list;
-        parts.timer = timer;
-        parts.keepsCount = true;
-        parts.held = {list, box, button};
-        parts.selectFirstAtEnd = true;
-        parts.extraWork = [this] { ++extraWork; };
-        loader = std::make_unique<IncrementalListLoader>(parts);
         QObject::connect(list, &SortedListBox::Click, list, [this] { ++clicks; });
     }
     int TickToEnd()
     {
         int ticks = 0;
-        while (loader->IsLoading() && ticks < 1000) {
+        while (loader.IsLoading() && ticks < 1000) {
             timer->Fire();
             ++ticks;
         }
         return ticks;
     }
 
-    QWidget window;
-    RecordCursor cursor{QStringLiteral("DataDisplay1")};
-    BoundLabel *label = new BoundLabel(&window);
-    SortedListBox *list = new SortedListBox(&window);
-    MemoBox *box = new MemoBox(&window);
-    PictureButton *button = new PictureButton(&window);
-    FormTimer *timer = new FormTimer(&window);
-    std::unique_ptr<IncrementalListLoader> loader;
+    StoredOrderForm window;
+    RecordCursor &cursor = window.Cursor(QStringLiteral("DataDisplay1"));
+    BoundLabel *label = window.Control<BoundLabel>(QStringLiteral("lblAnswer"));
+    SortedListBox *list = window.Control<SortedListBox>(QStringLiteral("lstAnswers"));
+    MemoBox *box = window.Control<MemoBox>(QStringLiteral("txtRiddle"));
+    PictureButton *button = window.Control<PictureButton>(QStringLiteral("cmdRandom"));
+    FormTimer *timer = window.Control<FormTimer>(QStringLiteral("TimerDisplay1"));
     int extraWork = 0;
     int clicks = 0;
+    IncrementalListLoader loader;
 };
 
 } // namespace
@@ -248,10 +266,10 @@ void TestLoader::storedOrderListHoldsEachRunOnce()
     StoredOrderLoader l;
     ListLoaderStart start;
     start.cursors = {&l.cursor};
-    l.loader->Start(start);
+    l.loader.Start(start);
     QCOMPARE(l.TickToEnd(), answers.size() + 1);
     QCOMPARE(Entries(l.list), listed);
-    QCOMPARE(l.loader->Count(), listed.size());
+    QCOMPARE(l.loader.Count(), listed.size());
     QCOMPARE(l.list->ListIndex(), listed.isEmpty() ? -1 : 0);
     QCOMPARE(l.clicks, listed.isEmpty() ? 0 : 1);
     for (QWidget *held : std::initializer_list<QWidget *>{l.list, l.box, l.button})
@@ -358,7 +376,7 @@ void TestLoader::extraWorkRunsAtEveryChangeAlsoAfterTheEnd()
     start.afterTimerOff = [&] { order << (l.timer->Enabled() ? "timer on" : "timer off"); };
     start.cursors = {&l.cursor};
     start.repaint = [&] { order << (l.cursor.DatabaseName() == db.path() ? "named" : "unnamed"); };
-    l.loader->Start(start);
+    l.loader.Start(start);
     QCOMPARE(order, (QStringList{"timer off", "named"}));
     QVERIFY(l.timer->Enabled());
     QCOMPARE(l.extraWork, 1); // the opening: "a"

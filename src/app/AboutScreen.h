@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Registry.h"
+
+#include <QString>
+
+// Where the program's updates are found; the about box names it.
+inline const QString UpdatesAddress = QStringLiteral("https://example.org/enigmora");
+
+// Where the system-information tool is looked up: first its full file
+// name, then the folder that holds MSINFO32.EXE.
+inline const QString SysInfoPathKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+inline const QString SysInfoPathValue = QStringLiteral("PATH");
+inline const QString SysInfoFolderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+inline const QString SysInfoFolderValue = QStringLiteral("MSINFO");
+
+// The about box: version, description, where updates are, the credits, and
+// the way to the system-information tool.
+class AboutScreen : public Form
+{
+    Q_OBJECT
+public:
+    AboutScreen();
+
+    // Starts the system-information tool, or says that there is none.
+    static void StartSysInfo();
+    // Reads one registry value as text into KeyVal: a string as it stands,
+    // a double word as "&h" and its hexadecimal digits. False, with KeyVal
+    // empty, when the key or value is missing or longer than 1024 bytes;
+    // true with KeyVal untouched for a value of any other type.
+    static bool GetKeyValue(const Registry::Root &KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                            QString &KeyVal);
+
+protected:
+    void OnLoad() override;
+    void OnCloseBox() override;
+
+private:
+    void Ok();
+};

@@ -1,0 +1,211 @@
+#include "browse/RandomRiddleScreen.h"
+
+#include "browse/StoredRiddle.h"
+#include "data/RecordCursor.h"
+#include "data/RiddleRecord.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
+#include "screenparts/IncrementalListLoader.h"
+#include "screenparts/RiddleClipping.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace {
+using namespace ControlStyle;
+
+const ControlSpec ControlTable[] = {
+    {.name = "txtRiddle", .kind = ControlKind::MemoBox, .place = {360, 960, 3975, 6015}, .tab = 4,
+     .style = Locked | InkOnParchment},
+    {.name = "txtAnswer", .kind = ControlKind::TextBox, .place = {360, 7320, 3975, 285}, .tab = 6},
+    // Over the answer box, so that the hidden answer's place offers Reveal.
+    {.name = "cmdReveal", .kind = ControlKind::PictureButton, .place = {1680, 7200, 1455, 375},
+     .text = "Reveal Answer", .tab = 5},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {360, 7920, 3975, 255},
+     .text = "The author will be displayed here."},
+    {.name = "cmdRandom", .kind = ControlKind::PictureButton, .place = {600, 8280, 1335, 375},
+     .text = "Random Riddle", .tab = 0, .style = DisabledPicture},
+    {.name = "cmdCopy", .kind = ControlKind::PictureButton, .place = {2040, 8280, 615, 375}, .text = "Copy",
+     .toolTip = "Used to copy the currently displayed riddle to the clipboard.", .tab = 1},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {2760, 8280, 615, 375}, .text = "Help",
+     .toolTip = "Help with this screen", .tab = 2},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {3480, 8280, 615, 375}, .text = "Close",
+     .toolTip = "Stop using Enigmora...Bye!", .tab = 3},
+    // The answers to draw from, and the carriers of field values between the
+    // cursor and the code; never seen.
+    {.name = "lstAnswers", .kind = ControlKind::SortedList, .place = {360, 960, 1215, 1215}, .style = Hidden},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {3000, 5880, 375, 255}, .text = "label1",
+     .style = Hidden},
+    {.name = "frmRiddle", .kind = ControlKind::Frame, .place = {360, 960, 1215, 1215}, .style = Hidden},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {0, 0, 1215, 255}, .parent = "frmRiddle"},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {0, 300, 1215, 255}, .parent = "frmRiddle"},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {0, 600, 1215, 255}, .parent = "frmRiddle"},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {360, 2280, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {360, 2580, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {360, 2880, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+    {.name = "lblRandom", .kind = ControlKind::Label, .place = {360, 3180, 1215, 255}, .text = "Label1",
+     .style = Hidden},
+};
+
+// crypticdb in its stored order: an answer spread over the table is listed
+// once for each run of riddles that has it.
+const CursorSpec CursorTable[] = {{.name = "DataDisplay1", .recordSource = "crypticdb"}};
+
+const TimerSpec TimerTable[] = {{.name = "TimerDisplay1", .interval = 1}};
+
+const BindingSpec BindingTable[] = {
+    {.control = "txtAnswer", .cursor = "DataDisplay1", .field = "Answer"},
+    {.control = "lblAuthor", .cursor = "DataDisplay1", .field = "Author"},
+    {.control = "lblAnswer", .cursor = "DataDisplay1", .field = "Answer"},
+    {.control = "lblRiddle1", .cursor = "DataDisplay1", .field = "Riddle"},
+    {.control = "lblRiddle2", .cursor = "DataDisplay1", .field = "Riddle2"},
+    {.control = "lblRiddle3", .cursor = "DataDisplay1", .field = "Riddle3"},
+    {.control = "lblRiddle4", .cursor = "DataDisplay1", .field = "Riddle4"},
+    {.control = "lblRiddle5", .cursor = "DataDisplay1", .field = "Riddle5"},
+    {.control = "lblRiddle6", .cursor = "DataDisplay1", .field = "Riddle6"},
+};
+
+const ListLoaderRow LoaderRow = {.cursor = "DataDisplay1",
+                                 .listKey = "Answer",
+                                 .label = "lblAnswer",
+                                 .list = "lstAnswers",
+                                 .timer = "TimerDisplay1",
+                                 .keepsCount = true,
+                                 .held = {"lstAnswers", "txtRiddle", "cmdRandom"},
+                                 .atEnd = ListLoaderRow::End::SelectsFirstEntry};
+
+const ClippingLabels CopiedLabels = {.answer = "lblAnswer", .author = "lblAuthor"};
+
+const QString AnswerField = QStringLiteral("Answer");
+} // namespace
+
+RandomRiddleScreen::RandomRiddleScreen()
+    : Form(ScreenName::RandomRiddle)
+{
+    setWindowTitle(QStringLiteral("Enigmora by Vellor  ") + ContactAddress);
+    SetInsideSize(4800, 8970);
+    SetScreenPlace(3765, 1650);
+    // The heading, centred above the riddle box in the room the box leaves.
+    const QString heading = QStringLiteral("Random Riddle");
+    constexpr double HeadingPoints = 20;
+    const double headingWidth = QFontMetricsF(ChanceryFont(HeadingPoints, true, true)).horizontalAdvance(heading);
+    Background background;
+    background.words = {{heading, int(4800 - headingWidth * TwipsPerPixel) / 2, 90, HeadingPoints},
+                        {QStringLiteral("Riddle"), 360, 660},
+                        {QStringLiteral("Answer"), 360, 7020},
+                        {QStringLiteral("Author"), 360, 7640}};
+    SetBackground(background);
+    Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
+
+    lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
+    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
+    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+    lblRandom = Control<BoundLabel>(QStringLiteral("lblRandom"));
+    for (int i = 0; i < 6; ++i)
+        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    cmdRandom = Control<PictureButton>(QStringLiteral("cmdRandom"));
+    cmdReveal = Control<PictureButton>(QStringLiteral("cmdReveal"));
+    // The two boxes are drawn without a border.
+    txtRiddle->setFrameShape(QFrame::NoFrame);
+    txtAnswer->setFrame(false);
+    m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
+    m_clipping = std::make_unique<RiddleClipping>(*this, CopiedLabels);
+
+    DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
+
+    connect(cmdRandom, &PictureButton::Click, this, &RandomRiddleScreen::RandomAnswerPick);
+    connect(cmdReveal, &PictureButton::Click, this, &RandomRiddleScreen::Reveal);
+    connect(Control<PictureButton>(QStringLiteral("cmdCopy")), &PictureButton::Click, this,
+            [this] { m_clipping->Click(RiddleClipping::Format::Copy, nullptr); });
+    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
+            &RandomRiddleScreen::Close);
+}
+
+RandomRiddleScreen::~RandomRiddleScreen() = default;
+
+void RandomRiddleScreen::OnLoad()
+{
+    // Seeded once for the run: seeding from the clock at every draw gives
+    // the same riddle again to draws that follow one another quickly.
+    Randomize();
+    txtAnswer->SetLocked(true);
+    txtAnswer->setVisible(true);
+    cmdReveal->setVisible(false);
+    cmdReveal->setEnabled(false);
+    ListLoaderStart start;
+    start.afterTimerOff = [this] {
+        cmdRandom->setEnabled(false);
+        txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
+        // Until the first draw the body and the author keep their texts; the
+        // answer box and the loader label follow the list cursor.
+        for (BoundLabel *part : lblRiddle)
+            part->SetDataField(QString());
+        lblAuthor->SetDataField(QString());
+    };
+    start.cursors = {&DataDisplay1()};
+    // The screen is on view while its list starts; at start-up it is hidden
+    // again when the load has returned.
+    start.repaint = [this] {
+        Forms::Show(Name());
+        Repaint();
+    };
+    m_loader->Start(start);
+    Clipboard::Clear();
+}
+
+void RandomRiddleScreen::RandomAnswerPick()
+{
+    // listdex, as wide as the list: every entry can be drawn however long
+    // the list is. With no entry there is nothing to draw, and an empty
+    // answer is never looked up.
+    const qsizetype count = m_loader->Count();
+    if (count <= 0)
+        return;
+    // A product that rounds up to the count itself still draws the last entry.
+    const qsizetype position = std::min(count, qsizetype(std::floor(double(count) * Rnd())) + 1);
+    lblRandom->setText(QString::number(position));
+    RecordSet &riddles = DataDisplay1().Recordset();
+    riddles.FindFirst(AnswerField, lstAnswers->List(position - 1));
+    m_loader->EntryPicked();
+    // The answer drawn and the riddle shown are both gone: the screen stays
+    // as it is.
+    if (!OnAStoredRiddle(riddles))
+        return;
+    txtAnswer->setVisible(false);
+    cmdReveal->setVisible(true);
+    for (int i = 0; i < 6; ++i)
+        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
+    lblAuthor->SetDataField(QStringLiteral("Author"));
+    for (int i = 0; i < 6; ++i)
+        m_displayParts[i] = lblRiddle[i]->Caption();
+    m_display = JoinRiddleBody(m_displayParts);
+    txtRiddle->SetText(m_display);
+    txtRiddle->setEnabled(true);
+    txtRiddle->SetLocked(true);
+    cmdRandom->setEnabled(true);
+    cmdReveal->setEnabled(true);
+}
+
+void RandomRiddleScreen::Reveal()
+{
+    cmdReveal->setVisible(false);
+    txtAnswer->setVisible(true);
+}
+
+RecordCursor &RandomRiddleScreen::DataDisplay1() const
+{
+    return Cursor(QStringLiteral("DataDisplay1"));
+}
+
+void RandomRiddleScreen::Close()
+{
+    ShowMainMenu();
+    Forms::Hide(Name());
+}

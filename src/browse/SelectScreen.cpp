@@ -1,0 +1,144 @@
+#include "browse/SelectScreen.h"
+
+#include "browse/StoredRiddle.h"
+#include "data/RecordCursor.h"
+#include "data/RiddleRecord.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/Program.h"
+#include "platform/Screens.h"
+
+namespace {
+QString FromName(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+SelectScreen::SelectScreen(const SelectScreenDesign &design)
+    : Form(design.name)
+    , m_keyField(FromName(design.keyField))
+    , m_shownField(FromName(design.shownField))
+    , m_holdsListAfterLoad(design.holdsListAfterLoad)
+{
+    setWindowTitle(design.caption);
+    SetInsideSize(design.insideWidth, design.insideHeight);
+    Background background;
+    background.words = design.words;
+    SetBackground(background);
+    Build(design.tables);
+    DataDisplay1().SetOrderField(m_keyField);
+
+    lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
+    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    m_shownLabel = Control<BoundLabel>(FromName(design.shownLabel));
+    m_shownBox = design.shownBox ? Control<TextBox>(FromName(design.shownBox)) : nullptr;
+    m_positionLabel = Control<BoundLabel>(FromName(design.positionLabel));
+    lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
+    for (int i = 0; i < 6; ++i)
+        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    cmdFindNext = Control<PictureButton>(QStringLiteral("cmdFindNext"));
+    cmdFindPrevious = Control<PictureButton>(QStringLiteral("cmdFindPrevious"));
+    cmdStop = Control<PictureButton>(QStringLiteral("cmdStop"));
+    cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
+    cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
+    m_loader = std::make_unique<IncrementalListLoader>(*this, design.loader);
+    m_duplicates = std::make_unique<DuplicateLookup>(*this, design.duplicates);
+    m_clipping = std::make_unique<RiddleClipping>(*this, design.clipping);
+
+    DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
+    SetDefaultButton(cmdFindNext);
+    SetCancelButton(cmdStop);
+
+    connect(lstAnswers, &SortedListBox::Click, this, &SelectScreen::ListClick);
+    connect(cmdFindNext, &PictureButton::Click, this, &SelectScreen::FindNext);
+    connect(cmdFindPrevious, &PictureButton::Click, this, &SelectScreen::FindPrevious);
+    connect(cmdCopy, &PictureButton::Click, this,
+            [this] { m_clipping->Click(RiddleClipping::Format::Copy, cmdExport); });
+    connect(cmdExport, &PictureButton::Click, this,
+            [this] { m_clipping->Click(RiddleClipping::Format::Exchange, cmdCopy); });
+    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &SelectScreen::Close);
+}
+
+SelectScreen::~SelectScreen() = default;
+
+void SelectScreen::OnLoad()
+{
+    Clipboard::Clear();
+    ListLoaderStart start;
+    start.afterTimerOff = [this] {
+        txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
+        // Until the first selection only the loader label follows the
+        // list cursor; the rest keep their texts.
+        for (BoundLabel *part : lblRiddle)
+            part->SetDataField(QString());
+        m_shownLabel->SetDataField(QString());
+    };
+    start.cursors = {&DataDisplay1(), &Cursor(QStringLiteral("DataDups1"))};
+    start.repaint = [this] { Repaint(); };
+    m_loader->Start(start);
+    lblDups1->setText(QStringLiteral("No"));
+    cmdFindNext->setEnabled(false);
+    cmdFindPrevious->setEnabled(false);
+    if (m_holdsListAfterLoad) {
+        // Changes nothing while loading runs; over an empty table it takes
+        // back the finished setting that the opening gave.
+        lstAnswers->setEnabled(false);
+        cmdStop->setEnabled(true);
+    }
+}
+
+void SelectScreen::ListClick()
+{
+    const QString entry = lstAnswers->Text();
+    RecordSet &riddles = DataDisplay1().Recordset();
+    riddles.FindFirst(m_keyField, entry);
+    if (!OnAStoredRiddle(riddles)) {
+        // The entry's riddles are gone, and so is the riddle shown, if any:
+        // the screen keeps what it shows, figures included.
+        m_loader->EntryPicked();
+        return;
+    }
+    m_duplicates->Run(entry);
+    m_loader->EntryPicked();
+    m_positionLabel->setText(QString::number(lstAnswers->ListIndex() + 1));
+    for (int i = 0; i < 6; ++i)
+        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
+    m_shownLabel->SetDataField(m_shownField);
+    ShowRiddle();
+}
+
+void SelectScreen::FindNext()
+{
+    DataDisplay1().Recordset().FindNext(m_keyField, lstAnswers->List(lstAnswers->ListIndex()));
+    ShowRiddle();
+}
+
+void SelectScreen::FindPrevious()
+{
+    DataDisplay1().Recordset().FindPrevious(m_keyField, lstAnswers->List(lstAnswers->ListIndex()));
+    ShowRiddle();
+}
+
+void SelectScreen::ShowRiddle()
+{
+    for (int i = 0; i < 6; ++i)
+        m_displayParts[i] = lblRiddle[i]->Caption();
+    m_display = JoinRiddleBody(m_displayParts);
+    txtRiddle->SetText(m_display);
+    // Whatever the user typed into the box goes; nothing ever read it.
+    if (m_shownBox)
+        m_shownBox->SetText(m_shownLabel->Caption());
+}
+
+RecordCursor &SelectScreen::DataDisplay1() const
+{
+    return Cursor(QStringLiteral("DataDisplay1"));
+}
+
+void SelectScreen::Close()
+{
+    ShowMainMenu();
+    Forms::Hide(Name());
+}

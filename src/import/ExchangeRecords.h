@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reading exchange text back: the cut of a whole text into records, and of
+// one record into body, answer and author. Both count characters (code
+// points), so a character outside the Basic Multilingual Plane counts once;
+// the separator and the terminator lie inside that plane, so no cut can fall
+// inside a surrogate pair.
+
+// A staged record longer than this many characters earns the over-length
+// warning. It is not the body limit of 1530: a record also carries its two
+// labels and separators, and only a longer one must have lost body text.
+inline constexpr qsizetype StagedRecordLimit = 1541;
+// What the riddle table's Author holds.
+inline constexpr qsizetype AuthorLimit = 255;
+
+struct RecordScan
+{
+    // Every record that a terminator ends, without its terminator, in order;
+    // text after the last terminator is no record.
+    QStringList records;
+    // Records longer than StagedRecordLimit characters.
+    qsizetype overLong = 0;
+};
+
+RecordScan ScanExchangeRecords(const QString &text);
+
+struct RecordSplit
+{
+    QString body;
+    QString answer;
+    QString author;
+};
+
+// The body runs to the first field separator (all of the record when there
+// is none). The answer starts eleven characters after it, past its label,
+// which is skipped by count and not read, and runs to the next separator or
+// the record's end. The author starts eleven characters after that second
+// separator and runs to the end, further separators included; a record
+// without an answer has no author either.
+RecordSplit SplitExchangeRecord(const QString &record);
+
+enum class RecordVerdict {
+    Store,
+    NoAnswer,        // nothing is stored for it, and nothing is said
+    TooLongForTable, // the answer or the author would not fit the riddle table
+};
+
+RecordVerdict JudgeRecord(const RecordSplit &split);
+
+// What the memo shows once a scan has found `overLong` over-long records.
+QString OverLengthWarning(qsizetype overLong);

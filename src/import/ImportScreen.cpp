@@ -1,0 +1,369 @@
+#include "import/ImportScreen.h"
+
+#include "data/Database.h"
+#include "data/RecordCursor.h"
+#include "data/DatabasePath.h"
+#include "data/RecordSources.h"
+#include "data/RiddleRecord.h"
+#include "import/ExchangeRecords.h"
+#include "platform/Controls.h"
+#include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
+#include "platform/Screens.h"
+
+#include <QTextCursor>
+
+namespace {
+using namespace ControlStyle;
+
+const QString Placeholder = QStringLiteral("Paste riddles to be imported here...");
+const QString ProcessImportsStep = QStringLiteral("Process Imports");
+const QString ProcessRiddlesStep = QStringLiteral("Process Riddles");
+
+const ControlSpec ControlTable[] = {
+    {.name = "txtMemo", .kind = ControlKind::MemoBox, .place = {360, 600, 3975, 2595}, .tab = 0, .style = ScrollBoth},
+    {.name = "cmdBustClipboard", .kind = ControlKind::PictureButton, .place = {360, 3360, 975, 495},
+     .text = "Process Imports", .tab = 1, .style = DisabledPicture},
+    {.name = "cmdBustRiddle", .kind = ControlKind::PictureButton, .place = {1440, 3360, 975, 495},
+     .text = "Process Riddles", .tab = 2, .style = DisabledPicture},
+    {.name = "cmdHelp", .kind = ControlKind::PictureButton, .place = {2520, 3360, 855, 495}, .text = "Help", .tab = 3},
+    {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {3480, 3360, 855, 495}, .text = "Close",
+     .tab = 4},
+    // The values on their way between the steps and the cursors. The frame
+    // lies right of the window's inside area, so nothing in it is seen.
+    // Where the steps' values pass bound boxes, labels stand in for them:
+    // nobody types there, and a text box lays its text out at every change,
+    // which costs seconds over ten thousand records.
+    {.name = "txtClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields"},
+    {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {120, 240, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle1", .kind = ControlKind::Label, .place = {1440, 240, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {120, 600, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle2", .kind = ControlKind::Label, .place = {1440, 600, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblRiddle3", .kind = ControlKind::Label, .place = {120, 960, 1215, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle3", .kind = ControlKind::Label, .place = {1440, 960, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblAnswer", .kind = ControlKind::Label, .place = {120, 1320, 1215, 285}, .style = Hidden,
+     .parent = "Frame1"},
+    {.name = "txtAnswer", .kind = ControlKind::Label, .place = {1440, 1320, 2415, 285}, .parent = "Frame1"},
+    {.name = "lblAuthor", .kind = ControlKind::Label, .place = {120, 1680, 1215, 285}, .style = Hidden,
+     .parent = "Frame1"},
+    {.name = "txtAuthor", .kind = ControlKind::Label, .place = {1440, 1680, 2415, 285}, .parent = "Frame1"},
+    {.name = "txtRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "txtRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle4", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle5", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblRiddle6", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+    {.name = "lblCount", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
+};
+
+// In the order in which the load names their file.
+const CursorSpec CursorTable[] = {
+    {.name = "DataFinal1", .recordSource = "crypticdb"},
+    {.name = "DataImport1", .recordSource = "crypticdbimported"},
+    {.name = "DataImport2", .recordSource = "crypticdbimported2"},
+    {.name = "DataImport4", .recordSource = "crypticdbclipboard"},
+};
+
+const BindingSpec BindingTable[] = {
+    {.control = "txtMemo", .cursor = "DataImport4", .field = "clipboard"},
+    {.control = "txtClip", .cursor = "DataImport1", .field = "import"},
+    {.control = "txtRiddle", .cursor = "DataImport2", .field = "riddlebody"},
+    {.control = "lblRiddle", .cursor = "DataImport2", .field = "riddlebody"},
+    {.control = "txtRiddle1", .cursor = "DataFinal1", .field = "Riddle"},
+    {.control = "txtRiddle2", .cursor = "DataFinal1", .field = "Riddle2"},
+    {.control = "txtRiddle3", .cursor = "DataFinal1", .field = "Riddle3"},
+    {.control = "txtRiddle4", .cursor = "DataFinal1", .field = "Riddle4"},
+    {.control = "txtRiddle5", .cursor = "DataFinal1", .field = "Riddle5"},
+    {.control = "txtRiddle6", .cursor = "DataFinal1", .field = "Riddle6"},
+    {.control = "txtAnswer", .cursor = "DataFinal1", .field = "Answer"},
+    {.control = "txtAuthor", .cursor = "DataFinal1", .field = "Author"},
+};
+
+QString WithoutFullStop(QString text)
+{
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// What was not done, why, and which file.
+QString StepNotDone(const QString &step, const QString &reason, const QString &file)
+{
+    return QStringLiteral("%1 was not done: %2. Nothing was changed in %3.").arg(step, WithoutFullStop(reason), file);
+}
+
+// Why a step cannot work on the cursor's row; empty text when it can.
+QString RowUnavailable(RecordCursor &cursor)
+{
+    RecordSet &set = cursor.Recordset();
+    if (!set.IsOpen())
+        return set.OpenFailure().description();
+    if (!set.HasCurrentRow())
+        return QStringLiteral("the table %1 has no row").arg(cursor.RecordSource());
+    return QString();
+}
+
+QString SkippedRecords(qsizetype skipped)
+{
+    return QStringLiteral("%1 record(s) were not imported, because the answer or the author is longer than 255 "
+                          "characters, which the riddle table cannot hold. Every other record with an answer was "
+                          "imported.")
+        .arg(skipped);
+}
+
+} // namespace
+
+ImportScreen::ImportScreen()
+    : Form(ScreenName::Import)
+{
+    setWindowTitle(QStringLiteral("Import Riddles from Formatted Text Files"));
+    // A sizable window: only its opening size is given.
+    resize(Twips(4800), Twips(4260));
+    Background background;
+    background.words = {{QStringLiteral("Formatted Text"), 360, 240}};
+    SetBackground(background);
+    Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
+    DataFinal1 = &Cursor(QStringLiteral("DataFinal1"));
+    DataImport1 = &Cursor(QStringLiteral("DataImport1"));
+    DataImport2 = &Cursor(QStringLiteral("DataImport2"));
+    DataImport4 = &Cursor(QStringLiteral("DataImport4"));
+
+    txtMemo = Control<MemoBox>(QStringLiteral("txtMemo"));
+    cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
+    cmdBustRiddle = Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
+    txtClip = Control<BoundLabel>(QStringLiteral("txtClip"));
+    lblClip = Control<BoundLabel>(QStringLiteral("lblClip"));
+    txtRiddle = Control<BoundLabel>(QStringLiteral("txtRiddle"));
+    lblRiddle = Control<BoundLabel>(QStringLiteral("lblRiddle"));
+    for (int i = 0; i < 6; ++i) {
+        txtRiddleParts[i] = Control<BoundLabel>(QStringLiteral("txtRiddle%1").arg(i + 1));
+        lblRiddleParts[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    }
+    txtAnswer = Control<BoundLabel>(QStringLiteral("txtAnswer"));
+    txtAuthor = Control<BoundLabel>(QStringLiteral("txtAuthor"));
+    lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
+    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+    lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
+
+    DataImport1->SetErrorHandler(&ReportDataError);
+    DataImport1->SetRepositionHandler([this] { ShowRecordPosition(*DataImport1, QStringLiteral("Record: ")); });
+    DataImport1->SetValidateHandler(&ValidateConvention);
+
+    connect(cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
+    connect(cmdBustRiddle, &PictureButton::Click, this, &ImportScreen::ProcessRiddles);
+    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
+            &ImportScreen::CloseScreen);
+}
+
+void ImportScreen::OnLoad()
+{
+    // A fresh screen: the pass-through labels are empty from their table.
+    // The memo shows the memo row once the cursors have opened.
+    for (RecordCursor *cursor : Cursors())
+        cursor->SetDatabaseName(DatabasePath());
+    cmdBustRiddle->setEnabled(false);
+}
+
+bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()> &writes)
+{
+    DataStatus status;
+    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&status);
+    if (!db) {
+        MsgBox(StepNotDone(step, status.description(), DatabasePath()));
+        return false;
+    }
+    status = db->BeginTransaction();
+    if (status.ok()) {
+        status = writes();
+        if (status.ok())
+            status = db->Commit();
+        if (!status.ok()) {
+            const DataStatus why = status;
+            (void)db->Rollback();
+            // The cursors held rows the rollback took away again: they read
+            // the file afresh, so they show what it holds. The memo keeps
+            // the user's text, to be saved by the next Process Imports.
+            DataImport1->Refresh();
+            DataImport2->Refresh();
+            DataFinal1->Refresh();
+            status = why;
+        }
+    }
+    if (!status.ok()) {
+        MsgBox(StepNotDone(step, status.description(), db->path()));
+        return false;
+    }
+    return true;
+}
+
+void ImportScreen::ProcessImports()
+{
+    // Nothing is deleted unless the memo can be saved and a staging row
+    // survives to take the first record.
+    for (RecordCursor *cursor : {DataImport4, DataImport1}) {
+        if (const QString why = RowUnavailable(*cursor); !why.isEmpty()) {
+            MsgBox(StepNotDone(ProcessImportsStep, why, DatabasePath()));
+            return;
+        }
+    }
+    qsizetype overLong = 0;
+    if (!RunStep(ProcessImportsStep, [&] { return StageMemo(overLong); }))
+        return;
+    if (overLong > 0) {
+        // The warning takes the text's place only in the memo's display:
+        // Undo brings the text back, and the memo row keeps it as saved.
+        txtMemo->ReplaceTextUndoably(OverLengthWarning(overLong));
+        DataImport4->Recordset().DropPending();
+        // The memo does not wrap: from its end the warning would show only
+        // its last words.
+        txtMemo->moveCursor(QTextCursor::Start);
+    }
+    cmdBustRiddle->setEnabled(true);
+    cmdBustClipboard->setEnabled(false);
+}
+
+DataStatus ImportScreen::StageMemo(qsizetype &overLong)
+{
+    // Clear the old staged records; the last one survives.
+    RecordSet &staged = DataImport1->Recordset();
+    if (const DataStatus failed = staged.MoveLast(); !failed.ok())
+        return failed;
+    if (const DataStatus failed = staged.MoveFirst(); !failed.ok())
+        return failed;
+    const qint64 toclean = staged.RecordCount() - 1;
+    for (qint64 cleaner = 0; cleaner < toclean; ++cleaner) {
+        if (const DataStatus failed = staged.Delete(); !failed.ok())
+            return failed;
+        if (const DataStatus failed = staged.MoveNext(); !failed.ok())
+            return failed;
+    }
+
+    // Save the memo, then read it back as stored: what is staged is what the
+    // file holds. Setting the text again makes it pending even where the
+    // cursor believes the row holds it already.
+    DataStatus opened;
+    const std::shared_ptr<Database> db = DataImport4->CursorDatabase(&opened);
+    if (!db)
+        return opened;
+    const std::unique_ptr<RecordSet> memoRow = db->OpenRecordset(RecordSources::ImportClipboard, &opened);
+    if (!opened.ok())
+        return opened;
+    const Field clipboard = memoRow->Fields(QStringLiteral("Clipboard"));
+    RecordSet &memo = DataImport4->Recordset();
+    if (const DataStatus failed = memo.Edit(); !failed.ok())
+        return failed;
+    txtMemo->SetText(txtMemo->Text());
+    if (const DataStatus failed = memo.Update(); !failed.ok())
+        return failed;
+    const RecordScan scan = ScanExchangeRecords(clipboard.Value());
+
+    // The first record goes into the surviving row, each further one into a
+    // row of its own. A text without any record leaves that row empty, so
+    // that the last import's record is never imported twice by mistake.
+    if (scan.records.isEmpty()) {
+        lblClip->SetCaption(QString());
+        txtClip->SetCaption(lblClip->Caption());
+        if (const DataStatus failed = DataImport1->UpdateRecord(); !failed.ok())
+            return failed;
+    }
+    for (const QString &record : scan.records) {
+        lblClip->SetCaption(record);
+        txtClip->SetCaption(lblClip->Caption());
+        if (const DataStatus failed = staged.AddNew(); !failed.ok())
+            return failed;
+    }
+    overLong = scan.overLong;
+    return DataStatus();
+}
+
+void ImportScreen::ProcessRiddles()
+{
+    if (const QString why = RowUnavailable(*DataImport2); !why.isEmpty()) {
+        MsgBox(StepNotDone(ProcessRiddlesStep, why, DatabasePath()));
+        return;
+    }
+    qsizetype skipped = 0;
+    if (RunStep(ProcessRiddlesStep, [&] { return AppendRiddles(skipped); }) && skipped > 0)
+        MsgBox(SkippedRecords(skipped));
+}
+
+DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
+{
+    // The pending riddle. An empty riddle table has no last riddle to move
+    // to; the new row needs none.
+    RecordSet &riddles = DataFinal1->Recordset();
+    if (riddles.RecordCount() > 0) {
+        if (const DataStatus failed = riddles.MoveLast(); !failed.ok())
+            return failed;
+    }
+    if (const DataStatus failed = riddles.AddNew(); !failed.ok())
+        return failed;
+
+    DataStatus opened;
+    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&opened);
+    if (!db)
+        return opened;
+    const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
+    if (!opened.ok())
+        return opened;
+    const qint64 reccount = staged->RecordCount();
+    lblCount->SetCaption(QString::number(reccount));
+
+    for (qint64 clipbust = 0; clipbust < reccount && !staged->Eof(); ++clipbust) {
+        // The move read the row; nothing changes it during the step.
+        const RecordSplit split = SplitExchangeRecord(staged->CurrentValue(QStringLiteral("import")));
+        // The body passes through the scratch row and is cut as stored
+        // there: the cursor reads its row again once it has written it.
+        RiddleParts parts;
+        if (!split.body.isEmpty()) {
+            lblRiddle->SetCaption(split.body);
+            txtRiddle->SetCaption(lblRiddle->Caption());
+            if (const DataStatus failed = DataImport2->UpdateRecord(); !failed.ok())
+                return failed;
+            parts = SplitRiddleBody(DataImport2->Recordset().CurrentValue(QStringLiteral("riddlebody")));
+        }
+        switch (JudgeRecord(split)) {
+        case RecordVerdict::NoAnswer:
+            break;
+        case RecordVerdict::TooLongForTable:
+            ++skipped;
+            break;
+        case RecordVerdict::Store:
+            if (const DataStatus failed = FillPendingRiddle(parts, split.answer, split.author); !failed.ok())
+                return failed;
+            break;
+        }
+        if (const DataStatus failed = staged->MoveNext(); !failed.ok())
+            return failed;
+    }
+    return DataStatus();
+}
+
+// Each value passes its label on its way into its bound box; leaving the
+// filled row for the next pending one stores it.
+DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QString &answer, const QString &author)
+{
+    for (int i = 0; i < 6; ++i) {
+        lblRiddleParts[i]->SetCaption(parts[i]);
+        txtRiddleParts[i]->SetCaption(lblRiddleParts[i]->Caption());
+    }
+    lblAnswer->SetCaption(answer);
+    txtAnswer->SetCaption(lblAnswer->Caption());
+    lblAuthor->SetCaption(author);
+    txtAuthor->SetCaption(lblAuthor->Caption());
+    return DataFinal1->Recordset().AddNew();
+}
+
+void ImportScreen::CloseScreen()
+{
+    // The memo row keeps the placeholder for the next opening; the unload
+    // writes it. The started empty rows are dropped.
+    txtMemo->SetText(Placeholder);
+    ShowMainMenu();
+    Forms::Unload(Name());
+}

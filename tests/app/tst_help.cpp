@@ -1,0 +1,444 @@
+#include "AllScreens.h"
+#include "app/Main.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QString Prompt = QStringLiteral("Select your help topic here.");
+const QStringList Entries = {"Select by Answer", "Select by Author", "Random Riddle",
+                             "Edit Riddle",      "Check Database",   "Import Riddle"};
+
+// A Help record whose texts tell every field apart: two differ only in
+// letter case, and one carries markup and a line break, which plain text
+// shows as they stand.
+const QString General = QStringLiteral("General text: <b>not bold</b>\r\nsecond line");
+const QHash<QString, QString> FieldTexts = {
+    {"By Answer", "Text of By Answer"}, {"By Author", "Text of By Author"}, {"Random", "text of random"},
+    {"Edit", "Text of Random"},         {"Check", "Check &amp; <i>see</i>"}, {"Import", "Import text"},
+};
+
+void FillHelp(TestDatabase &db)
+{
+    db.Execute(QStringLiteral("UPDATE Help SET General = '%1', \"By Answer\" = '%2', \"By Author\" = '%3', "
+                              "Random = '%4', Edit = '%5', \"Check\" = '%6', Import = '%7'")
+                   .arg(General, FieldTexts["By Answer"], FieldTexts["By Author"], FieldTexts["Random"],
+                        FieldTexts["Edit"], FieldTexts["Check"], FieldTexts["Import"]));
+}
+
+QString HelpRow(const TestDatabase &db)
+{
+    return db.QueryText(QStringLiteral("SELECT General || '|' || \"By Answer\" || '|' || \"By Author\" || '|' || "
+                                       "Random || '|' || Edit || '|' || \"Check\" || '|' || Import FROM Help"));
+}
+
+// The help screen as the user meets it.
+struct Help
+{
+    Form *form() const { return Forms::Find(ScreenName::Help); }
+    ComboBox *combo() const { return form()->Control<ComboBox>(QStringLiteral("Combo1")); }
+    MemoBox *text() const { return form()->Control<MemoBox>(QStringLiteral("Text1")); }
+    PictureButton *ok() const { return form()->Control<PictureButton>(QStringLiteral("cmdClose")); }
+    QString focused() const { return form()->focusWidget() ? form()->focusWidget()->objectName() : QString(); }
+
+    // Opens the list and clicks the entry, as the user chooses.
+    void Choose(const QString &entry) const
+    {
+        const int row = combo()->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY(row >= 0);
+        combo()->showPopup();
+        ProcessEvents();
+        QAbstractItemView *view = combo()->view();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        ProcessEvents();
+        QVERIFY(!view->isVisible());
+        QCOMPARE(combo()->Text(), entry);
+    }
+    void Type(const QString &typed) const
+    {
+        text()->setFocus();
+        text()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text(), typed);
+        ProcessEvents();
+    }
+};
+
+int VisibleHelpWindows()
+{
+    int windows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == ScreenName::Help && w->isVisible())
+            ++windows;
+    return windows;
+}
+
+Form *Menu()
+{
+    return Forms::Find(ScreenName::MainMenu);
+}
+
+// The start-up, and the window system's answers to it, before the user acts.
+// Between two of the user's actions the program always handles its events;
+// the tests do so too wherever an action shows a window.
+void StartProgram()
+{
+    Main();
+    ProcessEvents();
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Forms::ResetRegistrations();
+        RegisterAllScreens();
+    }
+    void opensOnTheGeneralTextWithThePrompt();
+    void controlsStandAsDesigned_data();
+    void controlsStandAsDesigned();
+    void choosingATopicShowsItsField_data();
+    void choosingATopicShowsItsField();
+    void typingInTheComboShowsNothing();
+    void secondShowHelpKeepsTopicAndWindow();
+    void okClosesAndTheNextOpeningShowsGeneral();
+    void keysAtOpening();
+    void typedTextIsNeverKept();
+    void frameCloseActsAsOk();
+    void helpTableWithoutARecord();
+    void everyHelpButtonOpensTheOneHelpScreen_data();
+    void everyHelpButtonOpensTheOneHelpScreen();
+};
+
+void TestHelp::opensOnTheGeneralTextWithThePrompt()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    QVERIFY(help.form() && help.form()->isVisible());
+    QCOMPARE(help.text()->Text(), General);
+    QCOMPARE(help.text()->toPlainText(), QStringLiteral("General text: <b>not bold</b>\nsecond line"));
+    QCOMPARE(help.combo()->Text(), Prompt);
+    QStringList listed;
+    for (qsizetype i = 0; i < help.combo()->ListCount(); ++i)
+        listed << help.combo()->List(i);
+    QCOMPARE(listed, Entries);
+    QCOMPARE(help.focused(), QStringLiteral("cmdClose"));
+    QVERIFY(!help.text()->isReadOnly());
+    // The menu stays open beside it.
+    QVERIFY(Menu()->isVisible());
+    QCOMPARE(Forms::ActiveForm(), help.form());
+    QVERIFY(screens.messages.texts.isEmpty());
+}
+
+void TestHelp::controlsStandAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("next"); // in tab order
+    QTest::newRow("cmdClose") << "cmdClose" << QRect(1440, 5880, 2175, 375) << "Text1";
+    QTest::newRow("Text1") << "Text1" << QRect(480, 1200, 4095, 4575) << "Combo1";
+    QTest::newRow("Combo1") << "Combo1" << QRect(480, 840, 4095, 315) << "";
+}
+
+void TestHelp::controlsStandAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, next);
+    TestDatabase db;
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    QCOMPARE(help.form()->windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(help.form()->size(), QSize(340, 438));
+    QVERIFY(!help.form()->DefaultButton());
+    QVERIFY(!help.form()->CancelButton());
+    QCOMPARE(help.ok()->text(), QStringLiteral("OK"));
+    QWidget *control = help.form()->ControlWidget(name);
+    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    if (!next.isEmpty()) {
+        QWidget *after = control->nextInFocusChain();
+        while (after && (after->focusPolicy() == Qt::NoFocus || after->parentWidget() == control))
+            after = after->nextInFocusChain();
+        QCOMPARE(after->objectName(), next);
+    }
+}
+
+void TestHelp::choosingATopicShowsItsField_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Select by Answer") << "Select by Answer" << "By Answer";
+    QTest::newRow("Select by Author") << "Select by Author" << "By Author";
+    QTest::newRow("Random Riddle") << "Random Riddle" << "Random";
+    QTest::newRow("Edit Riddle") << "Edit Riddle" << "Edit";
+    QTest::newRow("Check Database") << "Check Database" << "Check";
+    QTest::newRow("Import Riddle") << "Import Riddle" << "Import";
+}
+
+void TestHelp::choosingATopicShowsItsField()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, field);
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    help.Choose(entry);
+    QCOMPARE(help.text()->Text(), FieldTexts[field]);
+    // Another topic after it, and the same one chosen again.
+    help.Choose(QStringLiteral("Select by Author"));
+    QCOMPARE(help.text()->Text(), FieldTexts["By Author"]);
+    help.Choose(entry);
+    QCOMPARE(help.text()->Text(), FieldTexts[field]);
+}
+
+void TestHelp::typingInTheComboShowsNothing()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    QLineEdit *edit = help.combo()->lineEdit();
+    for (const QString &typed : {QStringLiteral("Check Database"), QStringLiteral("check database")}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(help.text()->Text(), General);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(help.text()->Text(), General);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(help.text()->Text(), General);
+        QVERIFY(help.form()->isVisible());
+    }
+    // A choice whose text matches no topic exactly leaves the text alone.
+    help.Choose(QStringLiteral("Random Riddle"));
+    help.combo()->SetText(QStringLiteral("check database"));
+    emit help.combo()->Click();
+    QCOMPARE(help.text()->Text(), FieldTexts["Random"]);
+}
+
+void TestHelp::secondShowHelpKeepsTopicAndWindow()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    Form *first = help.form();
+    help.Choose(QStringLiteral("Random Riddle"));
+    help.Type(QStringLiteral(" and more"));
+
+    // From another screen, which stays as it is.
+    Forms::Show(ScreenName::Add);
+    ProcessEvents();
+    Form *add = Forms::Find(ScreenName::Add);
+    add->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
+    ProcessEvents();
+    QCOMPARE(help.form(), first);
+    QCOMPARE(VisibleHelpWindows(), 1);
+    QCOMPARE(help.combo()->Text(), QStringLiteral("Random Riddle"));
+    QCOMPARE(help.text()->Text(), FieldTexts["Random"] + QStringLiteral(" and more"));
+    QCOMPARE(Forms::ActiveForm(), first);
+    QVERIFY(add->isVisible());
+    QVERIFY(Menu()->isVisible());
+}
+
+void TestHelp::okClosesAndTheNextOpeningShowsGeneral()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    help.Choose(QStringLiteral("Check Database"));
+    help.text()->setFocus();
+    help.ok()->click();
+    ProcessEvents();
+    QVERIFY(!Forms::IsLoaded(ScreenName::Help));
+    QCOMPARE(VisibleHelpWindows(), 0);
+    QCOMPARE(Forms::ActiveForm(), Menu());
+
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    QCOMPARE(help.text()->Text(), General);
+    QCOMPARE(help.combo()->Text(), Prompt);
+    QCOMPARE(help.focused(), QStringLiteral("cmdClose"));
+}
+
+void TestHelp::keysAtOpening()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    PressKey(help.form(), Qt::Key_Escape);
+    QVERIFY(help.form() && help.form()->isVisible());
+    QVERIFY(Menu()->isVisible());
+    QVERIFY(!screens.ended());
+    // Enter in the text box is a new line, not OK.
+    help.text()->setFocus();
+    QTest::keyClick(help.text()->viewport(), Qt::Key_Return);
+    QVERIFY(help.form());
+    help.ok()->click();
+    ProcessEvents();
+
+    ShowHelp();
+    ProcessEvents();
+    QCOMPARE(help.focused(), QStringLiteral("cmdClose"));
+    PressKey(help.form(), Qt::Key_Return);
+    ProcessEvents();
+    QVERIFY(!Forms::IsLoaded(ScreenName::Help));
+    QCOMPARE(Forms::ActiveForm(), Menu());
+}
+
+void TestHelp::typedTextIsNeverKept()
+{
+    TestDatabase db;
+    FillHelp(db);
+    const QString stored = HelpRow(db);
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    help.Type(QStringLiteral(" typed"));
+    QVERIFY(help.text()->Text().endsWith(QStringLiteral("second line typed")));
+    help.Choose(QStringLiteral("Edit Riddle"));
+    QCOMPARE(help.text()->Text(), FieldTexts["Edit"]);
+    help.text()->selectAll();
+    QTest::keyClicks(help.text(), QStringLiteral("all new"));
+    help.Choose(QStringLiteral("Edit Riddle"));
+    QCOMPARE(help.text()->Text(), FieldTexts["Edit"]);
+    help.Type(QStringLiteral(" typed last"));
+    help.ok()->click();
+    ProcessEvents();
+    QCOMPARE(HelpRow(db), stored);
+    ShowHelp();
+    QCOMPARE(help.text()->Text(), General);
+}
+
+void TestHelp::frameCloseActsAsOk()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    const Qt::WindowFlags flags = help.form()->windowFlags();
+    QVERIFY(flags & Qt::WindowTitleHint);
+    for (Qt::WindowType absent : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                  Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        QVERIFY(!(flags & absent));
+    // A window manager that adds a close box anyway: it closes as OK does.
+    QSignalSpy ok(help.ok(), &PictureButton::Click);
+    help.form()->close();
+    ProcessEvents();
+    QCOMPARE(ok.count(), 1);
+    QVERIFY(!Forms::IsLoaded(ScreenName::Help));
+}
+
+void TestHelp::helpTableWithoutARecord()
+{
+    TestDatabase db;
+    db.Execute(QStringLiteral("DELETE FROM Help"));
+    ScreenFixture screens;
+    ShowHelp();
+    ProcessEvents();
+    Help help;
+    QVERIFY(help.form()->isVisible());
+    QCOMPARE(help.text()->Text(), QString());
+    help.Choose(QStringLiteral("Import Riddle"));
+    QCOMPARE(help.text()->Text(), QString());
+    QVERIFY(screens.messages.texts.isEmpty());
+    help.ok()->click();
+    ProcessEvents();
+    QVERIFY(!Forms::IsLoaded(ScreenName::Help));
+}
+
+void TestHelp::everyHelpButtonOpensTheOneHelpScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("button"); // empty: the Esc key
+    QTest::newRow("menu F.A.Q.") << ScreenName::MainMenu << "cmdFAQ";
+    QTest::newRow("select by answer") << ScreenName::SelectByAnswer << "cmdHelp";
+    QTest::newRow("select by author") << ScreenName::SelectByAuthor << "cmdHelp";
+    QTest::newRow("random riddle") << ScreenName::RandomRiddle << "cmdHelp";
+    QTest::newRow("edit") << ScreenName::Edit << "cmdHelp";
+    QTest::newRow("edit, Esc") << ScreenName::Edit << "";
+    QTest::newRow("duplicate check") << ScreenName::DuplicateCheck << "cmdHelp";
+    QTest::newRow("duplicate check, Esc") << ScreenName::DuplicateCheck << "";
+    QTest::newRow("add") << ScreenName::Add << "cmdHelp";
+    QTest::newRow("import") << ScreenName::Import << "cmdHelp";
+}
+
+void TestHelp::everyHelpButtonOpensTheOneHelpScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    if (!Forms::IsRegistered(screen))
+        QSKIP("the program does not have this screen yet");
+    TestDatabase db({MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"))});
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Forms::Show(screen);
+    ProcessEvents();
+    Form *caller = Forms::Find(screen);
+    const auto press = [&] {
+        if (button.isEmpty())
+            PressKey(caller, Qt::Key_Escape);
+        else
+            caller->Control<PictureButton>(button)->click();
+        ProcessEvents();
+    };
+    press();
+    Help help;
+    QVERIFY(help.form() && help.form()->isVisible());
+    QCOMPARE(help.text()->Text(), General);
+    QCOMPARE(Forms::ActiveForm(), help.form());
+    QVERIFY(caller->isVisible());
+
+    // Pressed again from its screen: the same window, its topic kept.
+    Form *first = help.form();
+    help.Choose(QStringLiteral("Import Riddle"));
+    Forms::Activate(caller);
+    ProcessEvents();
+    press();
+    QCOMPARE(help.form(), first);
+    QCOMPARE(VisibleHelpWindows(), 1);
+    QCOMPARE(help.text()->Text(), FieldTexts["Import"]);
+    QVERIFY(caller->isVisible());
+    QVERIFY(screens.messages.texts.isEmpty());
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

@@ -1,0 +1,900 @@
+#include "AllScreens.h"
+#include "app/Main.h"
+#include "data/RiddleRecord.h"
+#include "fixtures/ScreenFixture.h"
+#include "fixtures/TestDatabase.h"
+#include "import/ExchangeRecords.h"
+#include "import/ImportScreens.h"
+#include "platform/Controls.h"
+#include "platform/Form.h"
+#include "platform/Screens.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QString Sep = QString(QChar(0x00C4));
+const QString End = QString(QChar(0x00C6));
+const QString Placeholder = QStringLiteral("Paste riddles to be imported here...");
+
+QString Run(QChar c, qsizetype count)
+{
+    return QString(count, c);
+}
+
+QString Astral(qsizetype count)
+{
+    return QString::fromUcs4(U"\U0001F34E").repeated(count);
+}
+
+// One exchange record without its terminator, as an export writes it.
+QString Record(const QString &body, const QString &answer, const QString &author = QStringLiteral("Anon"))
+{
+    return body + Sep + "Answer:   " + answer + Sep + "Author:   " + author;
+}
+
+QString Terminated(const QStringList &records)
+{
+    QString text;
+    for (const QString &record : records)
+        text += record + End;
+    return text;
+}
+
+// A riddle as one line of text, so that lists of them compare readably:
+// the six parts, then the answer and the author.
+QString Described(const RiddleRecord &riddle)
+{
+    QStringList parts(riddle.parts.begin(), riddle.parts.end());
+    return parts.join(u'|') + " # " + riddle.answer + " # " + riddle.author;
+}
+
+QStringList Described(const QVector<RiddleRecord> &riddles)
+{
+    QStringList lines;
+    for (const RiddleRecord &riddle : riddles)
+        lines << Described(riddle);
+    return lines;
+}
+
+QStringList Stored(const TestDatabase &db)
+{
+    return Described(db.Riddles());
+}
+
+QStringList Column(const TestDatabase &db, const QString &select)
+{
+    const QString json = db.QueryText(QStringLiteral("SELECT json_group_array(v) FROM (%1)").arg(select));
+    QStringList values;
+    for (const QJsonValue &value : QJsonDocument::fromJson(json.toUtf8()).array())
+        values << (value.isString() ? value.toString() : QString::number(value.toInteger()));
+    return values;
+}
+
+// The staged records, straight from the file, in the order written.
+QStringList Staged(const TestDatabase &db)
+{
+    return Column(db, QStringLiteral("SELECT \"import\" AS v FROM crypticdbimported ORDER BY rowid"));
+}
+
+QStringList StagedKeys(const TestDatabase &db)
+{
+    return Column(db, QStringLiteral("SELECT rowid AS v FROM crypticdbimported ORDER BY rowid"));
+}
+
+QString MemoRow(const TestDatabase &db)
+{
+    return db.QueryText(QStringLiteral("SELECT clipboard FROM crypticdbclipboard"));
+}
+
+QString ScratchRow(const TestDatabase &db)
+{
+    return db.QueryText(QStringLiteral("SELECT riddlebody FROM crypticdbimported2"));
+}
+
+void SetStaged(TestDatabase &db, const QStringList &records)
+{
+    db.Execute(QStringLiteral("DELETE FROM crypticdbimported"));
+    for (const QString &record : records)
+        db.Execute(QStringLiteral("INSERT INTO crypticdbimported (\"import\") VALUES ('%1')")
+                       .arg(QString(record).replace(u'\'', QStringLiteral("''"))));
+}
+
+RiddleRecord Riddle(const QString &body, const QString &answer, const QString &author = QStringLiteral("Anon"))
+{
+    return MakeRiddle(body, answer, author);
+}
+
+// The import screen as the user meets it.
+struct ImportScreen
+{
+    ImportScreen()
+    {
+        Forms::Show(ScreenName::Import);
+        form = Forms::Find(ScreenName::Import);
+        memo = form->Control<MemoBox>(QStringLiteral("txtMemo"));
+        imports = form->Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
+        riddles = form->Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
+    }
+    // As a paste replaces the selection, the whole text here.
+    void Paste(const QString &text) const
+    {
+        memo->selectAll();
+        memo->insertPlainText(text);
+    }
+    void ProcessImports() const { imports->click(); }
+    void ProcessRiddles() const { riddles->click(); }
+    void Close() const
+    {
+        form->Control<PictureButton>(QStringLiteral("cmdClose"))->click();
+        ProcessEvents();
+    }
+
+    Form *form = nullptr;
+    MemoBox *memo = nullptr;
+    PictureButton *imports = nullptr;
+    PictureButton *riddles = nullptr;
+};
+
+QString ChildProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/import_step_child");
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void controlsStandAsDesigned_data();
+    void controlsStandAsDesigned();
+    void onlyTheMemoAndTheButtonsAreSeen();
+    void windowIsSizableWithoutMaximise();
+    void opensOnTheMemoRow();
+
+    void workedExampleBecomesOneRiddle();
+    void processImportsStagesEveryRecord_data();
+    void processImportsStagesEveryRecord();
+    void overLongRecordsAreWarnedOfUndoably_data();
+    void overLongRecordsAreWarnedOfUndoably();
+    void processRiddlesStoresEveryRecordWithAnAnswer_data();
+    void processRiddlesStoresEveryRecordWithAnAnswer();
+    void secondClickAppendsTheSameRiddlesAgain();
+    void textWithoutTerminatorImportsNothingOld();
+    void riddlesTooLongForTheTableAreSkippedAndCounted_data();
+    void riddlesTooLongForTheTableAreSkippedAndCounted();
+    void riddlesFollowTheStoredOnes();
+    void aMegabyteImportsLikeAShortText();
+    void randomTextsThroughTheScreen();
+
+    void failedWriteLeavesTheTablesAsTheyWere_data();
+    void failedWriteLeavesTheTablesAsTheyWere();
+    void lockedFileIsReportedAndNothingChanges();
+    void missingRowIsNamedAndNothingChanges_data();
+    void missingRowIsNamedAndNothingChanges();
+    void programKilledDuringAStepLeavesTheFileAsBefore_data();
+    void programKilledDuringAStepLeavesTheFileAsBefore();
+
+    void closeSetsThePlaceholder_data();
+    void closeSetsThePlaceholder();
+    // With the whole program; it registers every screen, so it comes last.
+    void menuOpensAFreshScreenEachTime();
+};
+
+void TestImport::initTestCase()
+{
+    RegisterImportScreens();
+}
+
+void TestImport::controlsStandAsDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("disabledPicture");
+    const auto row = [](const char *name, QRect twips, const char *text, bool disabledPicture) {
+        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << disabledPicture;
+    };
+    row("txtMemo", {360, 600, 3975, 2595}, "", false);
+    row("cmdBustClipboard", {360, 3360, 975, 495}, "Process Imports", true);
+    row("cmdBustRiddle", {1440, 3360, 975, 495}, "Process Riddles", true);
+    row("cmdHelp", {2520, 3360, 855, 495}, "Help", false);
+    row("cmdClose", {3480, 3360, 855, 495}, "Close", false);
+}
+
+void TestImport::controlsStandAsDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(bool, disabledPicture);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+
+    QWidget *control = import.form->ControlWidget(name);
+    QVERIFY(control && control->isVisible());
+    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(control->toolTip(), QString());
+    if (auto *button = qobject_cast<PictureButton *>(control)) {
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->HasDisabledPicture(), disabledPicture);
+    }
+}
+
+void TestImport::onlyTheMemoAndTheButtonsAreSeen()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    QVERIFY(!import.form->DefaultButton());
+    QVERIFY(!import.form->CancelButton());
+    // Everything that carries values is hidden or lies outside the window.
+    const QStringList shown = {"txtMemo", "cmdBustClipboard", "cmdBustRiddle", "cmdHelp", "cmdClose"};
+    for (const QString &name : import.form->ControlNames()) {
+        QWidget *widget = import.form->ControlWidget(name);
+        const QRect place(widget->mapTo(import.form, QPoint(0, 0)), widget->size());
+        const bool seen = widget->isVisibleTo(import.form) && import.form->rect().intersects(place);
+        QVERIFY2(seen == shown.contains(name), qPrintable(name));
+    }
+}
+
+void TestImport::windowIsSizableWithoutMaximise()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    QCOMPARE(import.form->windowTitle(), QStringLiteral("Import Riddles from Formatted Text Files"));
+    QCOMPARE(import.form->size(), QSize(320, 284));
+    QVERIFY(import.form->minimumSize() != import.form->maximumSize());
+    QVERIFY(import.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(import.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Both scroll bars, no wrapping, the system's colours.
+    QCOMPARE(import.memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(import.memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(import.memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(import.memo->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(import.memo->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+}
+
+void TestImport::opensOnTheMemoRow()
+{
+    TestDatabase db;
+    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'left from last time'"));
+    ScreenFixture screens;
+    ImportScreen import;
+    QCOMPARE(import.memo->Text(), QStringLiteral("left from last time"));
+    QVERIFY(import.imports->isEnabled());
+    QVERIFY(!import.riddles->isEnabled());
+    QVERIFY(import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->isEnabled());
+    QVERIFY(import.form->Control<PictureButton>(QStringLiteral("cmdClose"))->isEnabled());
+    // Without a help screen, Help does nothing at all.
+    import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
+    QVERIFY(import.form->isVisible());
+    QCOMPARE(import.memo->Text(), QStringLiteral("left from last time"));
+}
+
+void TestImport::workedExampleBecomesOneRiddle()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    const QString body = QStringLiteral("What is blue and above you?");
+    QCOMPARE(body.size(), 27);
+    const QString text = Record(body, QStringLiteral("Sky")) + End;
+    QCOMPARE(text.size(), 57);
+
+    import.Paste(text);
+    import.ProcessImports();
+    QCOMPARE(Staged(db), QStringList{text.left(56)});
+    QCOMPARE(MemoRow(db), text);
+    QVERIFY(!import.imports->isEnabled());
+    QVERIFY(import.riddles->isEnabled());
+    QCOMPARE(import.memo->Text(), text);
+
+    import.ProcessRiddles();
+    QCOMPARE(Stored(db), QStringList{Described(Riddle(body, "Sky"))});
+    QCOMPARE(ScratchRow(db), body);
+    QCOMPARE(Staged(db), QStringList{text.left(56)});
+    QVERIFY(!import.imports->isEnabled());
+    QVERIFY(import.riddles->isEnabled());
+    QCOMPARE(import.memo->Text(), text);
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::processImportsStagesEveryRecord_data()
+{
+    QTest::addColumn<QStringList>("oldRows");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QStringList>("staged");
+
+    const QString one = Record("first body", "one");
+    const QString two = Record("second body", "two");
+    QTest::newRow("two records back to back") << QStringList{""} << one + End + two + End << QStringList{one, two};
+    QTest::newRow("five old rows: the fifth takes the first record")
+        << QStringList{"a", "b", "c", "d", "e"} << one + End + two + End << QStringList{one, two};
+    QTest::newRow("a line break between records opens the second")
+        << QStringList{""} << one + End + "\n" + two + End << QStringList{one, "\n" + two};
+    QTest::newRow("text after the last terminator is not staged")
+        << QStringList{""} << one + End + "\n" + "half a rec" << QStringList{one};
+    QTest::newRow("two terminators in a row") << QStringList{""} << one + End + End + two + End
+                                              << QStringList{one, "", two};
+    QTest::newRow("a leading terminator") << QStringList{""} << End + one + End << QStringList{"", one};
+    QTest::newRow("no terminator: the surviving row is emptied")
+        << QStringList{one, two} << QStringLiteral("typed by hand") << QStringList{""};
+    QTest::newRow("an empty memo") << QStringList{one} << QString() << QStringList{""};
+}
+
+void TestImport::processImportsStagesEveryRecord()
+{
+    QFETCH(QStringList, oldRows);
+    QFETCH(QString, memo);
+    QFETCH(QStringList, staged);
+    TestDatabase db;
+    SetStaged(db, oldRows);
+    const QString survivor = StagedKeys(db).last();
+    ScreenFixture screens;
+    ImportScreen import;
+
+    import.Paste(memo);
+    import.ProcessImports();
+
+    QCOMPARE(Staged(db), staged);
+    const QStringList keys = StagedKeys(db);
+    QCOMPARE(keys.first(), survivor);
+    QCOMPARE(MemoRow(db), memo);
+    QVERIFY(!import.imports->isEnabled());
+    QVERIFY(import.riddles->isEnabled());
+    QCOMPARE(import.memo->Text(), memo);
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::overLongRecordsAreWarnedOfUndoably_data()
+{
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<int>("warned");
+    QTest::newRow("1541 characters") << QList<int>{1541} << 0;
+    QTest::newRow("1542 characters") << QList<int>{1542} << 1;
+    QTest::newRow("two over-long among ten") << QList<int>{40, 1600, 40, 40, 40, 2000, 40, 40, 40, 40} << 2;
+}
+
+void TestImport::overLongRecordsAreWarnedOfUndoably()
+{
+    QFETCH(QList<int>, lengths);
+    QFETCH(int, warned);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    // A record carries 29 characters besides its body.
+    QStringList records;
+    for (int length : lengths)
+        records << Record(Run(u'x', length - 29), QStringLiteral("Sky"));
+    QCOMPARE(records.first().size(), lengths.first());
+    const QString text = Terminated(records);
+
+    import.Paste(text);
+    import.ProcessImports();
+
+    // Every record is staged all the same, and the memo row holds the text.
+    QCOMPARE(Staged(db), records);
+    QCOMPARE(MemoRow(db), text);
+    QCOMPARE(import.memo->Text(), warned ? OverLengthWarning(warned) : text);
+    QCOMPARE(screens.messages.texts, QStringList());
+    if (!warned)
+        return;
+    // The warning is read from its first word, though the memo does not wrap.
+    QCOMPARE(import.memo->textCursor().position(), 0);
+    QCOMPARE(import.memo->horizontalScrollBar()->value(), 0);
+    QTest::keyClick(import.memo->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(import.memo->Text(), text);
+    QCOMPARE(MemoRow(db), text);
+
+    // The bodies beyond 1530 characters are cut when the riddles are made.
+    import.ProcessRiddles();
+    const QVector<RiddleRecord> stored = db.Riddles();
+    QCOMPARE(stored.size(), lengths.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        QCOMPARE(JoinRiddleBody(stored[i].parts), Run(u'x', qMin(lengths[i] - 29, 1530)));
+}
+
+void TestImport::processRiddlesStoresEveryRecordWithAnAnswer_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("riddles");
+
+    const QString body1530 = Run(u'a', 255) + Run(u'b', 255) + Run(u'c', 255) + Run(u'd', 255) + Run(u'e', 255)
+                             + Run(u'f', 255);
+    QTest::newRow("a body of 1530 fills six parts")
+        << QStringList{Record(body1530, "Sky")} << QStringList{Described(Riddle(body1530, "Sky"))};
+    QTest::newRow("a body of 1531 loses its last character")
+        << QStringList{Record(body1530 + "g", "Sky")} << QStringList{Described(Riddle(body1530, "Sky"))};
+    QTest::newRow("a body of 1600 keeps 1530")
+        << QStringList{Record(body1530 + Run(u'g', 70), "Sky")} << QStringList{Described(Riddle(body1530, "Sky"))};
+    QTest::newRow("a body of 256 puts one character in the second part")
+        << QStringList{Record(Run(u'a', 255) + "b", "Sky")}
+        << QStringList{Run(u'a', 255) + "|b|||| # Sky # Anon"};
+    QTest::newRow("1530 wide characters") << QStringList{Record(Astral(1531), Astral(255), Astral(255))}
+                                          << QStringList{Described(Riddle(Astral(1530), Astral(255), Astral(255)))};
+    QTest::newRow("an empty answer stores nothing; the next record its own")
+        << QStringList{Record("no answer", ""), Record("second", "Two", "Bea")}
+        << QStringList{Described(Riddle("second", "Two", "Bea"))};
+    QTest::newRow("an empty body") << QStringList{Record("", "Sky")} << QStringList{"||||| # Sky # Anon"};
+    QTest::newRow("a missing second separator: no author")
+        << QStringList{"body" + Sep + "Answer:   Sky and all"} << QStringList{"body||||| # Sky and all # "};
+    QTest::newRow("no separator") << QStringList{QStringLiteral("only a body")} << QStringList{};
+    QTest::newRow("ends inside the answer label") << QStringList{"body" + Sep + "Answ"} << QStringList{};
+    QTest::newRow("an empty staged record") << QStringList{QString()} << QStringList{};
+    QTest::newRow("a separator inside the author")
+        << QStringList{Record("body", "Sky", "An" + Sep + "on")} << QStringList{"body||||| # Sky # An" + Sep + "on"};
+    QTest::newRow("a line break between records stays in the second body")
+        << QStringList{Record("one", "1"), "\n" + Record("two", "2")}
+        << QStringList{Described(Riddle("one", "1")), Described(Riddle("\ntwo", "2"))};
+    QTest::newRow("three records, the last without an answer")
+        << QStringList{Record("one", "1"), Record("two", "2"), Record("three", "")}
+        << QStringList{Described(Riddle("one", "1")), Described(Riddle("two", "2"))};
+}
+
+void TestImport::processRiddlesStoresEveryRecordWithAnAnswer()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, riddles);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+
+    import.Paste(Terminated(records));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    QCOMPARE(Stored(db), riddles);
+    QCOMPARE(Staged(db), records);
+
+    // Nothing of a record without an answer is left to be stored later.
+    import.Close();
+    QCOMPARE(Stored(db), riddles);
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::secondClickAppendsTheSameRiddlesAgain()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    const QStringList records = {Record("one", "1"), Record("none", ""), Record("two", "2")};
+    import.Paste(Terminated(records));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    import.ProcessRiddles();
+
+    const QStringList once = {Described(Riddle("one", "1")), Described(Riddle("two", "2"))};
+    QCOMPARE(Stored(db), once + once);
+    QVERIFY(import.riddles->isEnabled());
+    QVERIFY(!import.imports->isEnabled());
+    import.Close();
+    QCOMPARE(Stored(db), once + once);
+}
+
+void TestImport::textWithoutTerminatorImportsNothingOld()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    {
+        ImportScreen import;
+        import.Paste(Terminated({Record("old", "Old")}));
+        import.ProcessImports();
+        import.ProcessRiddles();
+        import.Close();
+    }
+    QCOMPARE(db.RiddleCount(), 1);
+
+    ImportScreen import;
+    import.Paste(QStringLiteral("a riddle typed without its separators"));
+    import.ProcessImports();
+    QCOMPARE(Staged(db), QStringList{""});
+    import.ProcessRiddles();
+    QCOMPARE(db.RiddleCount(), 1);
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::riddlesTooLongForTheTableAreSkippedAndCounted_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("skipped");
+
+    QTest::newRow("answer of 255") << QStringList{Record("b", Run(u'a', 255))} << QStringList{Run(u'a', 255)} << 0;
+    QTest::newRow("answer of 256") << QStringList{Record("b", Run(u'a', 256))} << QStringList{} << 1;
+    QTest::newRow("answer of 255 wide characters") << QStringList{Record("b", Astral(255))} << QStringList{Astral(255)}
+                                                   << 0;
+    QTest::newRow("answer of 256 wide characters") << QStringList{Record("b", Astral(256))} << QStringList{} << 1;
+    QTest::newRow("author of 255 wide characters")
+        << QStringList{Record("b", "Sky", Astral(255))} << QStringList{"Sky"} << 0;
+    QTest::newRow("author of 256") << QStringList{Record("b", "Sky", Run(u'a', 256))} << QStringList{} << 1;
+    QTest::newRow("two of four skipped, the others stored")
+        << QStringList{Record("b", "one"), Record("b", Run(u'a', 300)), Record("b", "two"),
+                       Record("b", "three", Astral(256))}
+        << QStringList{"one", "two"} << 2;
+}
+
+void TestImport::riddlesTooLongForTheTableAreSkippedAndCounted()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, answers);
+    QFETCH(int, skipped);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated(records));
+    import.ProcessImports();
+    import.ProcessRiddles();
+
+    QStringList stored;
+    for (const RiddleRecord &riddle : db.Riddles())
+        stored << riddle.answer;
+    QCOMPARE(stored, answers);
+    QStringList expected;
+    if (skipped)
+        expected << QStringLiteral("%1 record(s) were not imported, because the answer or the author is longer than "
+                                   "255 characters, which the riddle table cannot hold. Every other record with an "
+                                   "answer was imported.")
+                        .arg(skipped);
+    QCOMPARE(screens.messages.texts, expected);
+}
+
+void TestImport::riddlesFollowTheStoredOnes()
+{
+    TestDatabase db({Riddle("stored one", "First"), Riddle("stored two", "Second")});
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("new one", "Third"), Record("new two", "Fourth")}));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    QCOMPARE(Stored(db), (QStringList{Described(Riddle("stored one", "First")), Described(Riddle("stored two", "Second")),
+                                      Described(Riddle("new one", "Third")), Described(Riddle("new two", "Fourth"))}));
+}
+
+void TestImport::aMegabyteImportsLikeAShortText()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    QStringList records;
+    for (int i = 0; i < 2500; ++i)
+        records << Record(Run(QChar(u'a' + i % 26), 400), QStringLiteral("answer %1").arg(i));
+    const QString text = Terminated(records);
+    QVERIFY(text.size() > 1000000);
+    import.memo->SetText(text);
+    import.ProcessImports();
+    QCOMPARE(Staged(db).size(), records.size());
+    QCOMPARE(MemoRow(db), text);
+    import.ProcessRiddles();
+    const QVector<RiddleRecord> stored = db.Riddles();
+    QCOMPARE(stored.size(), records.size());
+    QCOMPARE(stored.last().answer, QStringLiteral("answer 2499"));
+    QCOMPARE(JoinRiddleBody(stored.last().parts), Run(QChar(u'a' + 2499 % 26), 400));
+}
+
+void TestImport::randomTextsThroughTheScreen()
+{
+    // The cutting itself is compared with the rules elsewhere; here random
+    // texts go through the screen, which must store exactly what the cuts
+    // give, keep every limit of the riddle table, and report the skipped.
+    QRandomGenerator random(0x5C4EE4);
+    const QStringList pieces = {Sep, End, QStringLiteral("\n"), Astral(1), QStringLiteral("Answer:   "),
+                                QStringLiteral("Author:   "), QStringLiteral("ab"), QStringLiteral("Ärger ")};
+    for (int run = 0; run < 4; ++run) {
+        QString text;
+        for (int i = 0; i < 1500; ++i) {
+            const int roll = random.bounded(100);
+            if (roll < 5)
+                text += Run(QChar(u'a' + random.bounded(26)), random.bounded(1, 1700));
+            else if (roll < 8)
+                text += Astral(random.bounded(1, 300));
+            else
+                text += pieces.at(random.bounded(int(pieces.size())));
+        }
+        QStringList expected;
+        qsizetype skipped = 0;
+        const RecordScan scan = ScanExchangeRecords(text);
+        for (const QString &record : scan.records) {
+            const RecordSplit split = SplitExchangeRecord(record);
+            if (JudgeRecord(split) == RecordVerdict::Store)
+                expected << Described(Riddle(split.body, split.answer, split.author));
+            skipped += JudgeRecord(split) == RecordVerdict::TooLongForTable;
+        }
+        QVERIFY(expected.size() > 5);
+
+        TestDatabase db;
+        ScreenFixture screens;
+        ImportScreen import;
+        import.memo->SetText(text);
+        import.ProcessImports();
+        QCOMPARE(import.memo->Text(), scan.overLong ? OverLengthWarning(scan.overLong) : text);
+        QCOMPARE(Staged(db), scan.records.isEmpty() ? QStringList{""} : scan.records);
+        import.ProcessRiddles();
+        QCOMPARE(Stored(db), expected);
+        QCOMPARE(screens.messages.texts.size(), skipped ? 1 : 0);
+        if (skipped)
+            QVERIFY(screens.messages.texts.first().startsWith(QString::number(skipped) + " record(s)"));
+    }
+}
+
+void TestImport::failedWriteLeavesTheTablesAsTheyWere_data()
+{
+    QTest::addColumn<bool>("inRiddles");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("Process Imports") << false
+                                     << QStringLiteral("CREATE TRIGGER full AFTER INSERT ON crypticdbimported "
+                                                       "WHEN NEW.\"import\" = 'no room' "
+                                                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    QTest::newRow("Process Riddles") << true
+                                     << QStringLiteral("CREATE TRIGGER full AFTER INSERT ON crypticdb "
+                                                       "WHEN NEW.Answer = 'no room' "
+                                                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+}
+
+void TestImport::failedWriteLeavesTheTablesAsTheyWere()
+{
+    QFETCH(bool, inRiddles);
+    QFETCH(QString, trigger);
+    TestDatabase db({Riddle("stored", "Before")});
+    const QStringList oldRows = {"old one", "old two", "old three"};
+    SetStaged(db, oldRows);
+    ScreenFixture screens;
+    ImportScreen import;
+    const QString text = inRiddles ? Terminated({Record("a", "fine"), Record("b", "no room"), Record("c", "late")})
+                                   : Terminated({"first", "second", "no room", "fourth"});
+    if (inRiddles) {
+        import.Paste(text);
+        import.ProcessImports();
+    }
+    const QStringList stagedBefore = Staged(db);
+    const QStringList keysBefore = StagedKeys(db);
+    const QString memoBefore = MemoRow(db);
+    const QString scratchBefore = ScratchRow(db);
+    const QStringList riddlesBefore = Stored(db);
+    db.Execute(trigger);
+
+    if (inRiddles) {
+        import.ProcessRiddles();
+    } else {
+        import.Paste(text);
+        import.ProcessImports();
+    }
+
+    const QString step = inRiddles ? QStringLiteral("Process Riddles") : QStringLiteral("Process Imports");
+    QCOMPARE(screens.messages.texts, QStringList{step + " was not done: database or disk is full. Nothing was changed in "
+                                                 + db.path() + "."});
+    QCOMPARE(Staged(db), stagedBefore);
+    QCOMPARE(StagedKeys(db), keysBefore);
+    QCOMPARE(MemoRow(db), memoBefore);
+    QCOMPARE(ScratchRow(db), scratchBefore);
+    QCOMPARE(Stored(db), riddlesBefore);
+    // The user loses nothing and may try again.
+    QCOMPARE(import.memo->Text(), text);
+    QCOMPARE(import.imports->isEnabled(), !inRiddles);
+    QCOMPARE(import.riddles->isEnabled(), inRiddles);
+
+    // Once the file takes the writes, the same click does the whole step,
+    // from what the file holds.
+    db.Execute(QStringLiteral("DROP TRIGGER full"));
+    screens.messages.texts.clear();
+    if (inRiddles) {
+        import.ProcessRiddles();
+        const QStringList added = {Described(Riddle("a", "fine")), Described(Riddle("b", "no room")),
+                                   Described(Riddle("c", "late"))};
+        QCOMPARE(Stored(db), riddlesBefore + added);
+    } else {
+        import.ProcessImports();
+        QCOMPARE(Staged(db), (QStringList{"first", "second", "no room", "fourth"}));
+        QCOMPARE(StagedKeys(db).first(), keysBefore.last());
+        QCOMPARE(MemoRow(db), text);
+    }
+    QCOMPARE(screens.messages.texts, QStringList());
+    import.Close();
+    QCOMPARE(MemoRow(db), Placeholder);
+}
+
+void TestImport::lockedFileIsReportedAndNothingChanges()
+{
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("a", "Sky")}));
+
+    // Another program writing to the file the whole time the step waits.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    import.ProcessImports();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    QCOMPARE(screens.messages.texts,
+             QStringList{"Process Imports was not done: database is locked. Nothing was changed in " + db.path() + "."});
+    QCOMPARE(Staged(db), QStringList{""});
+    QCOMPARE(MemoRow(db), Placeholder);
+    QVERIFY(import.imports->isEnabled());
+    QVERIFY(!import.riddles->isEnabled());
+}
+
+void TestImport::missingRowIsNamedAndNothingChanges_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("inRiddles");
+    QTest::newRow("memo row") << QStringLiteral("crypticdbclipboard") << false;
+    QTest::newRow("staged row") << QStringLiteral("crypticdbimported") << false;
+    QTest::newRow("scratch row") << QStringLiteral("crypticdbimported2") << true;
+}
+
+void TestImport::missingRowIsNamedAndNothingChanges()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, inRiddles);
+    TestDatabase db;
+    db.Execute(QStringLiteral("DELETE FROM %1").arg(table));
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("a", "Sky")}));
+    const QString memoBefore = MemoRow(db);
+    const QStringList stagedBefore = Staged(db);
+    if (inRiddles) {
+        import.ProcessImports();
+        QCOMPARE(screens.messages.texts, QStringList());
+        import.ProcessRiddles();
+    } else {
+        import.ProcessImports();
+    }
+    const QString step = inRiddles ? QStringLiteral("Process Riddles") : QStringLiteral("Process Imports");
+    QCOMPARE(screens.messages.texts, QStringList{step + " was not done: the table " + table
+                                                 + " has no row. Nothing was changed in " + db.path() + "."});
+    QCOMPARE(db.RiddleCount(), 0);
+    if (!inRiddles) {
+        QCOMPARE(MemoRow(db), memoBefore);
+        QCOMPARE(Staged(db), stagedBefore);
+        QVERIFY(import.imports->isEnabled());
+    }
+}
+
+void TestImport::programKilledDuringAStepLeavesTheFileAsBefore_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("Process Imports") << QStringLiteral("imports")
+                                     << QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON crypticdbimported "
+                                                       "WHEN NEW.\"import\" LIKE 'stop here%' BEGIN SELECT reached(); END");
+    QTest::newRow("Process Riddles") << QStringLiteral("riddles")
+                                     << QStringLiteral("CREATE TRIGGER stop AFTER INSERT ON crypticdb "
+                                                       "WHEN NEW.Answer = 'stop here' BEGIN SELECT reached(); END");
+}
+
+void TestImport::programKilledDuringAStepLeavesTheFileAsBefore()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, trigger);
+    TestDatabase db({Riddle("stored", "Before")});
+    SetStaged(db, {"old one", "old two", "old three", "old four", "old five"});
+    db.Execute(QStringLiteral("UPDATE crypticdbimported2 SET riddlebody = 'old scratch'"));
+    db.Execute(trigger);
+    QStringList records;
+    for (int i = 0; i < 200; ++i)
+        records << Record(QStringLiteral("body %1").arg(i), QStringLiteral("answer %1").arg(i));
+    records[100] = Record("stop here", "stop here");
+    const QString text = Terminated(records);
+    QTemporaryFile memo;
+    QVERIFY(memo.open());
+    memo.write(text.toUtf8());
+    memo.close();
+
+    // With Process Riddles, the state before it is the one Process Imports
+    // leaves: it is what the child commits before the step that is killed.
+    QStringList stagedBefore = Staged(db);
+    QString memoBefore = MemoRow(db);
+    if (step == QLatin1String("riddles")) {
+        stagedBefore = records;
+        memoBefore = text;
+    }
+    const QStringList riddlesBefore = Stored(db);
+
+    QProcess child;
+    child.start(ChildProgram(), {db.path(), step, memo.fileName()});
+    QVERIFY2(child.waitForStarted(), qPrintable(ChildProgram()));
+    QByteArray said;
+    while (!said.contains("reached") && child.waitForReadyRead(20000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("reached"), said.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished(5000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(Stored(db), riddlesBefore);
+    QCOMPARE(Staged(db), stagedBefore);
+    QCOMPARE(MemoRow(db), memoBefore);
+    QCOMPARE(ScratchRow(db), QStringLiteral("old scratch"));
+}
+
+void TestImport::closeSetsThePlaceholder_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Close") << false;
+    QTest::newRow("the window's close box") << true;
+}
+
+void TestImport::closeSetsThePlaceholder()
+{
+    QFETCH(bool, closeBox);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("a", "Sky"), Record("b", "Sea")}));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    if (closeBox) {
+        import.form->close();
+        ProcessEvents();
+    } else {
+        import.Close();
+    }
+    QVERIFY(!Forms::IsLoaded(ScreenName::Import));
+    QCOMPARE(MemoRow(db), Placeholder);
+    // The staged records stay for the next visit; no pending row was stored.
+    QCOMPARE(Staged(db), (QStringList{Record("a", "Sky"), Record("b", "Sea")}));
+    QCOMPARE(db.RiddleCount(), 2);
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::menuOpensAFreshScreenEachTime()
+{
+    RegisterAllScreens();
+    TestDatabase db;
+    ScreenFixture screens;
+    Main();
+    const auto menuCount = [] {
+        return Forms::Find(ScreenName::MainMenu)->Control<BoundLabel>(QStringLiteral("lblCount"))->Caption();
+    };
+    QCOMPARE(menuCount(), QStringLiteral("0"));
+
+    for (int visit = 0; visit < 2; ++visit) {
+        Forms::Find(ScreenName::MainMenu)->Control<PictureButton>(QStringLiteral("cmdImport"))->click();
+        ProcessEvents();
+        QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
+        ImportScreen import;
+        QVERIFY(import.form->isVisible());
+        QCOMPARE(Forms::ActiveForm(), import.form);
+        QCOMPARE(import.memo->Text(), Placeholder);
+        QVERIFY(import.imports->isEnabled());
+        QVERIFY(!import.riddles->isEnabled());
+        import.Paste(Terminated({Record("body", QStringLiteral("visit %1").arg(visit))}));
+        import.ProcessImports();
+        // Help comes up over the screen, which stays as it was.
+        const QString memo = import.memo->Text();
+        import.form->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
+        Form *help = Forms::Find(ScreenName::Help);
+        QVERIFY(help && help->isVisible());
+        QVERIFY(import.form->isVisible());
+        QCOMPARE(import.memo->Text(), memo);
+        QVERIFY(import.riddles->isEnabled());
+        help->Control<PictureButton>(QStringLiteral("cmdClose"))->click();
+        ProcessEvents();
+        import.ProcessRiddles();
+        import.Close();
+        QVERIFY(!Forms::IsLoaded(ScreenName::Import));
+        QVERIFY(Forms::Find(ScreenName::MainMenu)->isVisible());
+        QCOMPARE(menuCount(), QString::number(visit + 1));
+    }
+    QCOMPARE(screens.messages.texts, QStringList());
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
