@@ -275,9 +275,10 @@ void OpenTimes(const QString &source, const QString &field)
         Line("  (a Refresh failed or the label stayed empty)");
 }
 
-void MoveNextThroughAll()
+// A list cursor's walk, one row a move, as a loader's ticks make it.
+void MoveNextThroughAll(const QString &source)
 {
-    ScreenCursor c(RecordSources::ByAnswer, QStringLiteral("Answer"));
+    ScreenCursor c(source, QStringLiteral("Answer"));
     c.cursor.Refresh();
     RecordSet &set = c.set();
     std::vector<double> times;
@@ -300,9 +301,10 @@ void MoveNextThroughAll()
         }
     }
     const Summary s = Summarize(times);
-    Line("MoveNext over riddleQuery (%lld rows, one label): median %.2f us, p99 %.2f us, worst %.0f us, total %.0f ms "
+    Line("MoveNext over %s (%lld rows, one label): median %.2f us, p99 %.2f us, worst %.0f us, total %.0f ms "
          "(target median < %.0f us) %s",
-         static_cast<long long>(rows), s.median, s.p99, s.worst, s.total / 1000.0, MoveNextTargetUs,
+         Utf8(source).constData(), static_cast<long long>(rows), s.median, s.p99, s.worst, s.total / 1000.0,
+         MoveNextTargetUs,
          Verdict(ok && rows == RiddleTotal && emptyLabels == 0 && s.median < MoveNextTargetUs));
     if (!ok || rows != RiddleTotal || emptyLabels != 0)
         Line("  (visited %lld of %d rows, %lld with an empty label)", static_cast<long long>(rows), RiddleTotal,
@@ -436,7 +438,8 @@ void MenuCount()
     std::vector<double> anchors;
     qint64 count = 0;
     qint64 expected = RiddleTotal;
-    for (int run = 0; run < OpenRuns * 4; ++run) {
+    bool exact = true;
+    for (int run = 0; run < OpenRuns * 4 && exact; ++run) {
         keeper.cursor.CursorDatabase()->EndReadBurst();
         sqlite3_exec(db, "INSERT INTO crypticdb (Answer) VALUES ('one more')", nullptr, nullptr, nullptr);
         ++expected;
@@ -449,13 +452,12 @@ void MenuCount()
         if (riddles.RecordCount() > 0 && riddles.MoveLast().ok())
             count = riddles.RecordCount();
         times.push_back(Milliseconds(Clock::now() - t0));
+        exact = count == expected;
         keeper.cursor.CursorDatabase()->EndReadBurst();
         sqlite3_exec(db, "INSERT INTO crypticdb (Answer) VALUES ('one more')", nullptr, nullptr, nullptr);
         ++expected;
         anchors.push_back(BareQueryMs(db, "SELECT max(rowid) FROM crypticdb")
                           + BareQueryMs(db, "SELECT COUNT(*) FROM crypticdb"));
-        if (count != expected)
-            break;
     }
     sqlite3_exec(db, "DELETE FROM crypticdb WHERE Answer = 'one more'", nullptr, nullptr, nullptr);
     const double median = Median(times);
@@ -463,7 +465,9 @@ void MenuCount()
     Line("menu count (fresh cursor: open, MoveLast, RecordCount, a riddle added since the last count; %lld rows): "
          "first %.2f ms, median %.2f ms; bare max(rowid) + COUNT(*) %.2f ms; ratio %.2f (target <= %.1f) %s",
          static_cast<long long>(count), times.front(), median, anchor, median / anchor, CountTargetRatio,
-         Verdict(count == expected && median / anchor <= CountTargetRatio));
+         Verdict(exact && median / anchor <= CountTargetRatio));
+    if (!exact)
+        Line("  (counted %lld riddles where there were more)", static_cast<long long>(count));
 }
 
 // The select-by-answer screen's list click on a riddle query cursor that has
@@ -660,7 +664,8 @@ void Run(bool plans)
         OpenTimes(RecordSources::ByAnswer, QStringLiteral("Answer"));
         OpenTimes(RecordSources::AnswerDuplicates, QStringLiteral("AnswerField"));
         OpenTimes(RecordSources::Riddles, QStringLiteral("Riddle"));
-        MoveNextThroughAll();
+        MoveNextThroughAll(RecordSources::ByAnswer);
+        MoveNextThroughAll(RecordSources::Riddles);
         FindShared(RecordSources::ByAnswer, plan);
         FindShared(RecordSources::Riddles, plan);
         FindAuthor(plan);
