@@ -6,7 +6,9 @@
 #include "data/TextCompare.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <map>
@@ -37,6 +39,45 @@ bool BurstsAllowed()
     QThread *thread = QThread::currentThread();
     return application && application->thread() == thread && thread->loopLevel() > 0;
 }
+
+// While a read burst is held, anything but a timer's tick ends it before it
+// is handled: a click, a paste or a repaint may keep the program busy longer
+// than another program may wait, and no timer can fire meanwhile. The list
+// loaders' ticks keep it, which is what it is for.
+class BurstGuard : public QObject
+{
+public:
+    static BurstGuard &Instance()
+    {
+        static BurstGuard guard;
+        return guard;
+    }
+    void Held(Database *database)
+    {
+        if (m_holders.isEmpty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_holders.insert(database);
+    }
+    void Released(Database *database)
+    {
+        if (m_holders.remove(database) && m_holders.isEmpty() && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer) {
+            const QSet<Database *> holders = m_holders;
+            for (Database *database : holders)
+                database->EndReadBurst();
+        }
+        return false;
+    }
+
+private:
+    QSet<Database *> m_holders;
+};
 
 } // namespace
 
@@ -337,6 +378,7 @@ void Database::BeforeRead()
         return;
     m_burst = true;
     m_burstAge.start();
+    BurstGuard::Instance().Held(this);
     if (!m_burstEnd) {
         m_burstEnd = std::make_unique<QTimer>();
         m_burstEnd->setSingleShot(true);
@@ -355,6 +397,7 @@ void Database::EndReadBurst()
     if (!m_burst)
         return;
     m_burst = false;
+    BurstGuard::Instance().Released(this);
     if (m_burstEnd)
         m_burstEnd->stop();
     // Nothing was written inside it, so there is nothing to lose.

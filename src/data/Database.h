@@ -65,8 +65,9 @@ public:
     Statement &Prepared(const QString &sql);
 
     // Reads may share one read transaction for a short burst (the list
-    // loaders read a row a millisecond). It is ended before any write and
-    // within BurstLimitMs, so another program never waits on it longer.
+    // loaders read a row a millisecond). It is ended before any write,
+    // before the program handles anything but a timer's tick, and within
+    // BurstLimitMs, so another program never waits on it longer.
     static constexpr int BurstLimitMs = 50;
     void BeforeRead();
     void BeforeWrite();

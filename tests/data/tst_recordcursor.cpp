@@ -142,6 +142,7 @@ private slots:
     void damageIsReportedOnceForTheFile();
     void failuresReadAsWordsNamingTheFile();
     void readsShareATransactionOnlyBriefly();
+    void aReadBurstEndsBeforeAnythingButATick();
     void groupsStayAsTheCursorReadThem();
 };
 
@@ -1094,6 +1095,40 @@ void TestRecordCursor::readsShareATransactionOnlyBriefly()
     QVERIFY(otherKeptOut);
     QVERIFY2(otherWroteAfterMs >= 0 && otherWroteAfterMs <= 100, qPrintable(QString::number(otherWroteAfterMs)));
     QCOMPARE(db.QueryText(QStringLiteral("SELECT group_concat(DISTINCT Author) FROM crypticdb")), QStringLiteral("Other"));
+}
+
+// A loader's next tick finds the reads still shared; anything else the
+// program handles (here a queued call, as a click or a paste would be) finds
+// them let go, however long it then keeps the program busy.
+void TestRecordCursor::aReadBurstEndsBeforeAnythingButATick()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    bool heldAtTick = false;
+    bool heldAtOtherEvent = true;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(1);
+    QTimer::singleShot(0, &loop, [&] {
+        (void)c.cursor.Refresh();
+        tick.start();
+    });
+    tick.callOnTimeout([&] {
+        heldAtTick = c.cursor.CursorDatabase()->InReadBurst();
+        (void)c.set().MoveNext();
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                heldAtOtherEvent = c.cursor.CursorDatabase()->InReadBurst();
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    loop.exec();
+    QVERIFY(heldAtTick);
+    QVERIFY(!heldAtOtherEvent);
 }
 
 // A grouped cursor keeps each group as it first read it, count and spelling,
