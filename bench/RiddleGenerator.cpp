@@ -92,7 +92,7 @@ QString Body(Random &random, int length)
     return CharacterSlice(body, 0, length);
 }
 
-Plan MakePlan(Random &random)
+Plan MakePlan(Random &random, int total)
 {
     Plan plan;
     QSet<QString> taken; // case-folded answers in use
@@ -103,7 +103,7 @@ Plan MakePlan(Random &random)
     plan.shared.emplace_back(probe, 5);
     for (const char *spelling : {"Äpfel", "äpfel", "ÄPFEL", "Äpfel", "äPFEL"})
         plan.answers.push_back(QString::fromUtf8(spelling));
-    while (plan.answers.size() < size_t(RiddleTotal * 3 / 10)) {
+    while (plan.answers.size() < size_t(total * 3 / 10)) {
         const QString answer = Phrase(random, int(random.Between(1, 3)));
         if (taken.contains(answer.toCaseFolded()))
             continue;
@@ -115,9 +115,9 @@ Plan MakePlan(Random &random)
     }
     // The rest have answers of their own: words never end in digits, so a
     // numbered phrase is unlike every shared answer.
-    for (int serial = 1; plan.answers.size() < size_t(RiddleTotal); ++serial)
+    for (int serial = 1; plan.answers.size() < size_t(total); ++serial)
         plan.answers.push_back(Phrase(random, int(random.Between(1, 3))) + QStringLiteral(" %1").arg(serial));
-    plan.answers.resize(RiddleTotal);
+    plan.answers.resize(size_t(total));
     random.Shuffle(plan.answers);
 
     // A few authors with thousands of riddles, spelled in varied case now and
@@ -150,7 +150,7 @@ Plan MakePlan(Random &random)
     QSet<QString> names;
     for (const Author &author : heavy)
         names.insert(author.name.toCaseFolded());
-    while (plan.authors.size() < size_t(RiddleTotal)) {
+    while (plan.authors.size() < size_t(total)) {
         QString name = QStringLiteral("%1 %2. %3")
                            .arg(first.at(int(random.Below(first.size()))))
                            .arg(QChar(u'A' + int(random.Below(26))))
@@ -162,7 +162,7 @@ Plan MakePlan(Random &random)
         for (int i = 0; i < riddles; ++i)
             plan.authors.push_back(name);
     }
-    plan.authors.resize(RiddleTotal);
+    plan.authors.resize(size_t(total));
     random.Shuffle(plan.authors);
     return plan;
 }
@@ -195,12 +195,12 @@ bool FillDatabase(const QString &path, const Plan &plan, Random &random, QString
                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                               -1, &stmt, nullptr)
                == SQLITE_OK;
-    for (int i = 0; ok && i < RiddleTotal; ++i) {
+    for (size_t i = 0; ok && i < plan.answers.size(); ++i) {
         const RiddleParts parts = SplitRiddleBody(Body(random, BodyLength(random)));
         for (int p = 0; p < 6; ++p)
             BindText(stmt, p + 1, parts[p]);
-        BindText(stmt, 7, plan.answers[size_t(i)]);
-        BindText(stmt, 8, plan.authors[size_t(i)]);
+        BindText(stmt, 7, plan.answers[i]);
+        BindText(stmt, 8, plan.authors[i]);
         ok = sqlite3_step(stmt) == SQLITE_DONE;
         sqlite3_reset(stmt);
     }
@@ -213,7 +213,7 @@ bool FillDatabase(const QString &path, const Plan &plan, Random &random, QString
 }
 
 
-bool MakeBenchDatabase(const QString &delivered, const QString &path, Plan *plan, QString *error)
+bool MakeBenchDatabase(const QString &delivered, const QString &path, Plan *plan, QString *error, int total)
 {
     QFile::remove(path);
     if (!QFile::copy(delivered, path)) {
@@ -222,7 +222,7 @@ bool MakeBenchDatabase(const QString &delivered, const QString &path, Plan *plan
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     Random random(0x456E69676D6F7261ull);
-    Plan made = MakePlan(random);
+    Plan made = MakePlan(random, total);
     const bool ok = FillDatabase(path, made, random, error);
     if (plan)
         *plan = std::move(made);

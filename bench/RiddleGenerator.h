@@ -68,8 +68,10 @@ QString Phrase(Random &random, int words);
 int BodyLength(Random &random);
 QString Body(Random &random, int length);
 
-Plan MakePlan(Random &random);
+// The plan for `total` riddles: RiddleTotal unless a benchmark asks for more.
+Plan MakePlan(Random &random, int total = RiddleTotal);
 // Fills the file in one transaction, straight through the engine.
 bool FillDatabase(const QString &path, const Plan &plan, Random &random, QString *error);
 // A copy of the delivered file at `path` with the generated riddles.
-bool MakeBenchDatabase(const QString &delivered, const QString &path, Plan *plan, QString *error);
+bool MakeBenchDatabase(const QString &delivered, const QString &path, Plan *plan, QString *error,
+                       int total = RiddleTotal);

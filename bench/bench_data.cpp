@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +47,10 @@ constexpr double OpenTargetMs = 150;
 constexpr double MoveNextTargetUs = 20;
 constexpr double FindTargetMs = 10;
 constexpr double MemoryTargetMb = 100;
+constexpr double ClickTargetMs = 10;
+constexpr double CountTargetRatio = 2;
+constexpr double StoreTargetRatio = 2;
+constexpr int ClickSamples = 50;
 
 // A label of a screen, hidden or not, bound to a field.
 class BenchLabel : public FieldBinding
@@ -81,6 +86,11 @@ struct ScreenCursor
         label.Attach(cursor, field);
         cursor.SetDatabaseName(DatabasePath());
         cursor.SetRecordSource(source);
+        // The list cursors name the field their riddle query is ordered by.
+        if (source == RecordSources::ByAnswer)
+            cursor.SetOrderField(QStringLiteral("Answer"));
+        else if (source == RecordSources::ByAuthor)
+            cursor.SetOrderField(QStringLiteral("Author"));
     }
     RecordSet &set() { return cursor.Recordset(); }
     RecordCursor cursor{QStringLiteral("BenchCursor")};
@@ -116,6 +126,30 @@ Summary Summarize(std::vector<double> values)
 const char *Verdict(bool met)
 {
     return met ? "PASS" : "MISS";
+}
+
+// The engine's own cost of a query, prepared afresh, on the program's
+// connection: the anchor the cursors' figures are set against.
+double BareQueryMs(sqlite3 *db, const char *sql, const QString &key = QString())
+{
+    const auto t0 = Clock::now();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const QByteArray utf8 = key.toUtf8();
+    if (!key.isNull())
+        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    return Milliseconds(Clock::now() - t0);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 void Line(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -241,9 +275,10 @@ void OpenTimes(const QString &source, const QString &field)
         Line("  (a Refresh failed or the label stayed empty)");
 }
 
-void MoveNextThroughAll()
+// A list cursor's walk, one row a move, as a loader's ticks make it.
+void MoveNextThroughAll(const QString &source)
 {
-    ScreenCursor c(RecordSources::ByAnswer, QStringLiteral("Answer"));
+    ScreenCursor c(source, QStringLiteral("Answer"));
     c.cursor.Refresh();
     RecordSet &set = c.set();
     std::vector<double> times;
@@ -266,9 +301,10 @@ void MoveNextThroughAll()
         }
     }
     const Summary s = Summarize(times);
-    Line("MoveNext over riddleQuery (%lld rows, one label): median %.2f us, p99 %.2f us, worst %.0f us, total %.0f ms "
+    Line("MoveNext over %s (%lld rows, one label): median %.2f us, p99 %.2f us, worst %.0f us, total %.0f ms "
          "(target median < %.0f us) %s",
-         static_cast<long long>(rows), s.median, s.p99, s.worst, s.total / 1000.0, MoveNextTargetUs,
+         Utf8(source).constData(), static_cast<long long>(rows), s.median, s.p99, s.worst, s.total / 1000.0,
+         MoveNextTargetUs,
          Verdict(ok && rows == RiddleTotal && emptyLabels == 0 && s.median < MoveNextTargetUs));
     if (!ok || rows != RiddleTotal || emptyLabels != 0)
         Line("  (visited %lld of %d rows, %lld with an empty label)", static_cast<long long>(rows), RiddleTotal,
@@ -319,10 +355,13 @@ void FindShared(const QString &source, const Plan &plan)
     const Summary n = Summarize(nexts);
     const QByteArray sourceName = Utf8(source);
     const char *name = sourceName.constData();
-    Line("FindFirst on %s, shared answer (%d answers): first call %.2f ms (reads the keys not read yet), median %.2f ms, "
-         "worst %.2f ms (target < %.0f ms) %s",
+    const double anchor = BareQueryMs(c.cursor.CursorDatabase()->handle(),
+                                      "SELECT * FROM crypticdb WHERE Answer = ?1 COLLATE UNICODE_NOCASE LIMIT 1",
+                                      plan.shared[0].first);
+    Line("FindFirst on %s, shared answer (%d answers): first call on a fresh cursor %.2f ms, median %.2f ms, worst "
+         "%.2f ms (target < %.0f ms) %s; bare indexed lookup %.3f ms, ratio of the first call %.1f",
          name, sampled, firstCall, f.median, f.worst, FindTargetMs,
-         Verdict(wrong == 0 && firstCall < FindTargetMs && f.worst < FindTargetMs));
+         Verdict(wrong == 0 && firstCall < FindTargetMs && f.worst < FindTargetMs), anchor, firstCall / anchor);
     Line("FindNext on %s, shared answer (%zu calls): median %.2f ms, worst %.2f ms (target < %.0f ms) %s", name,
          n.count, n.median, n.worst, FindTargetMs, Verdict(wrong == 0 && n.worst < FindTargetMs));
     if (wrong)
@@ -358,7 +397,7 @@ void FindAuthor(const Plan &plan)
     }
     const Summary f = Summarize(firsts);
     const Summary n = Summarize(nexts);
-    Line("FindFirst on riddleAuthorQuery, author with %d riddles: first call %.2f ms (reads the keys not read yet), median "
+    Line("FindFirst on riddleAuthorQuery, author with %d riddles: first call on a fresh cursor %.2f ms, median "
          "%.2f ms, worst %.2f ms (target < %.0f ms) %s",
          plan.heavyAuthorRiddles, firstCall, f.median, f.worst, FindTargetMs,
          Verdict(ok && firstCall < FindTargetMs && f.worst < FindTargetMs));
@@ -382,8 +421,98 @@ void MoveLastAndCount()
         times.push_back(Milliseconds(t1 - t0));
     }
     const Summary s = Summarize(times);
-    Line("MoveLast + RecordCount on crypticdb (%lld rows): best %.3f ms, median %.3f ms", static_cast<long long>(count),
-         s.best, s.median);
+    Line("MoveLast + RecordCount on crypticdb, cursor kept (%lld rows): best %.3f ms, median %.3f ms",
+         static_cast<long long>(count), s.best, s.median);
+}
+
+// The menu's count: at every activation it names its cursor afresh, so the
+// cursor opens, moves to the last row and counts, while the screens' own
+// cursors keep the file open. Each time a riddle has been added meanwhile,
+// so the count is counted, not remembered.
+void MenuCount()
+{
+    ScreenCursor keeper(RecordSources::Riddles, QStringLiteral("Answer"));
+    keeper.cursor.Refresh();
+    sqlite3 *db = keeper.cursor.CursorDatabase()->handle();
+    std::vector<double> times;
+    std::vector<double> anchors;
+    qint64 count = 0;
+    qint64 expected = RiddleTotal;
+    bool exact = true;
+    for (int run = 0; run < OpenRuns * 4 && exact; ++run) {
+        keeper.cursor.CursorDatabase()->EndReadBurst();
+        sqlite3_exec(db, "INSERT INTO crypticdb (Answer) VALUES ('one more')", nullptr, nullptr, nullptr);
+        ++expected;
+        RecordCursor DataStart(QStringLiteral("DataStart"));
+        DataStart.SetDatabaseName(DatabasePath());
+        DataStart.SetRecordSource(RecordSources::Riddles);
+        const auto t0 = Clock::now();
+        RecordSet &riddles = DataStart.Recordset();
+        count = 0;
+        if (riddles.RecordCount() > 0 && riddles.MoveLast().ok())
+            count = riddles.RecordCount();
+        times.push_back(Milliseconds(Clock::now() - t0));
+        exact = count == expected;
+        keeper.cursor.CursorDatabase()->EndReadBurst();
+        sqlite3_exec(db, "INSERT INTO crypticdb (Answer) VALUES ('one more')", nullptr, nullptr, nullptr);
+        ++expected;
+        anchors.push_back(BareQueryMs(db, "SELECT max(rowid) FROM crypticdb")
+                          + BareQueryMs(db, "SELECT COUNT(*) FROM crypticdb"));
+    }
+    sqlite3_exec(db, "DELETE FROM crypticdb WHERE Answer = 'one more'", nullptr, nullptr, nullptr);
+    const double median = Median(times);
+    const double anchor = Median(anchors);
+    Line("menu count (fresh cursor: open, MoveLast, RecordCount, a riddle added since the last count; %lld rows): "
+         "first %.2f ms, median %.2f ms; bare max(rowid) + COUNT(*) %.2f ms; ratio %.2f (target <= %.1f) %s",
+         static_cast<long long>(count), times.front(), median, anchor, median / anchor, CountTargetRatio,
+         Verdict(exact && median / anchor <= CountTargetRatio));
+    if (!exact)
+        Line("  (counted %lld riddles where there were more)", static_cast<long long>(count));
+}
+
+// The select-by-answer screen's list click on a riddle query cursor that has
+// found nothing yet: FindFirst, the riddle's labels attached, and
+// DuplicateLookup's FindFirst on its own fresh cursor over riddleDuplicate.
+void FirstListClick(const Plan &plan)
+{
+    ScreenCursor keeper(RecordSources::Riddles, QStringLiteral("Answer"));
+    keeper.cursor.Refresh();
+    sqlite3 *db = keeper.cursor.CursorDatabase()->handle();
+    std::vector<double> clicks;
+    std::vector<double> anchors;
+    int wrong = 0;
+    int sampled = 0;
+    const QString answerField = QStringLiteral("Answer");
+    for (size_t g = 0; g < plan.shared.size() && sampled < ClickSamples; g += plan.shared.size() / ClickSamples + 1) {
+        const auto &[answer, members] = plan.shared[g];
+        ++sampled;
+        ScreenCursor display(RecordSources::ByAnswer, answerField);
+        ScreenCursor dups(RecordSources::AnswerDuplicates, QStringLiteral("AnswerField"));
+        display.cursor.Refresh();
+        dups.cursor.Refresh();
+        std::array<BenchLabel, 7> shown;
+        const auto t0 = Clock::now();
+        display.set().FindFirst(answerField, answer);
+        for (int k = 0; k < 6; ++k)
+            shown[size_t(k)].Attach(display.cursor, RiddlePartFields[size_t(k)]);
+        shown[6].Attach(display.cursor, QStringLiteral("Author"));
+        dups.set().FindFirst(QStringLiteral("AnswerField"), answer);
+        const QString figure = dups.set().CurrentValue(QStringLiteral("NumberOfDups"));
+        clicks.push_back(Milliseconds(Clock::now() - t0));
+        anchors.push_back(
+            BareQueryMs(db, "SELECT * FROM crypticdb WHERE Answer = ?1 COLLATE UNICODE_NOCASE ORDER BY ID LIMIT 1", answer)
+            + BareQueryMs(db, "SELECT COUNT(*) FROM crypticdb WHERE Answer = ?1 COLLATE UNICODE_NOCASE", answer));
+        if (!EqualWithoutCase(display.label.text, answer) || figure != QString::number(members) || shown[0].text.isEmpty())
+            ++wrong;
+    }
+    const Summary s = Summarize(clicks);
+    const double anchor = Median(anchors);
+    Line("first list click (fresh riddleQuery and riddleDuplicate cursors, %d answers): first %.2f ms, median %.2f ms, "
+         "worst %.2f ms (target < %.0f ms) %s; bare lookup of the riddle and its count %.3f ms, ratio %.1f",
+         sampled, clicks.front(), s.median, s.worst, ClickTargetMs,
+         Verdict(wrong == 0 && s.worst < ClickTargetMs), anchor, s.median / anchor);
+    if (wrong)
+        Line("  (%d clicks showed the wrong riddle or count)", wrong);
 }
 
 qint64 CountRiddles(RecordCursor &cursor)
@@ -394,8 +523,9 @@ qint64 CountRiddles(RecordCursor &cursor)
 }
 
 // `StoreTotal` riddles typed into the add screen's eight bound controls,
-// each AddNew storing the one before.
-void AddNewStores(Random &random, bool inTransaction)
+// each AddNew storing the one before; in one transaction, set against the
+// same riddles inserted by one bare prepared statement in one transaction.
+std::vector<std::array<QString, 8>> StoreValues(Random &random)
 {
     std::vector<std::array<QString, 8>> riddles(StoreTotal);
     for (auto &values : riddles) {
@@ -405,6 +535,35 @@ void AddNewStores(Random &random, bool inTransaction)
         values[6] = Phrase(random, 2);
         values[7] = QStringLiteral("Bench Author");
     }
+    return riddles;
+}
+
+double BareInsertsMs(Database &database, const std::vector<std::array<QString, 8>> &riddles)
+{
+    sqlite3 *db = database.handle();
+    const auto start = Clock::now();
+    database.BeginTransaction();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO crypticdb (Riddle, Riddle2, Riddle3, Riddle4, Riddle5, Riddle6, Answer, Author)"
+                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                       -1, &stmt, nullptr);
+    for (const auto &values : riddles) {
+        for (int k = 0; k < 8; ++k) {
+            const QByteArray utf8 = values[size_t(k)].toUtf8();
+            sqlite3_bind_text(stmt, k + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    database.Commit();
+    return Milliseconds(Clock::now() - start);
+}
+
+void AddNewStores(Random &random, bool inTransaction)
+{
+    const std::vector<std::array<QString, 8>> riddles = StoreValues(random);
     RecordCursor cursor(QStringLiteral("BenchAdd"));
     cursor.SetDatabaseName(DatabasePath());
     cursor.SetRecordSource(RecordSources::Riddles);
@@ -438,11 +597,19 @@ void AddNewStores(Random &random, bool inTransaction)
     const double total = Milliseconds(Clock::now() - start);
     const qint64 added = CountRiddles(cursor) - before;
     const Summary s = Summarize(times);
-    Line("%d AddNew stores on crypticdb, 8 bound labels%s: total %.0f ms, %.3f ms per store (median %.3f ms, p99 %.3f ms)%s",
-         StoreTotal, inTransaction ? ", inside one transaction" : ", each its own transaction", total,
-         total / StoreTotal, s.median, s.p99,
-         (added == StoreTotal && failures == 0) ? "" : " -- rows or stores missing");
-    if (added != StoreTotal || failures != 0)
+    const bool stored = added == StoreTotal && failures == 0;
+    if (!inTransaction) {
+        Line("%d AddNew stores on crypticdb, 8 bound labels, each its own transaction: total %.0f ms, %.3f ms per store "
+             "(median %.3f ms, p99 %.3f ms)%s",
+             StoreTotal, total, total / StoreTotal, s.median, s.p99, stored ? "" : " -- rows or stores missing");
+    } else {
+        const double bare = BareInsertsMs(*db, StoreValues(random));
+        Line("%d AddNew stores on crypticdb, 8 bound labels, inside one transaction: total %.0f ms, %.3f ms per store "
+             "(median %.3f ms, p99 %.3f ms); bare prepared insert %.3f ms per riddle; ratio %.2f (target <= %.1f) %s",
+             StoreTotal, total, total / StoreTotal, s.median, s.p99, bare / StoreTotal, total / bare, StoreTargetRatio,
+             Verdict(stored && total / bare <= StoreTargetRatio));
+    }
+    if (!stored)
         Line("  (%lld rows added, %d failed calls)", static_cast<long long>(added), failures);
 }
 
@@ -468,12 +635,10 @@ void PrintPlans(const QString &path)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Everything runs inside the event loop, as the program's handlers do, so
+// the cursors read as they read there.
+void Run(bool plans)
 {
-    QCoreApplication app(argc, argv);
-    const bool plans = app.arguments().contains(QStringLiteral("--plans"));
     Line("bench_data: %d generated riddles, SQLite %s", RiddleTotal, sqlite3_libversion());
 
     QTemporaryDir folder;
@@ -487,17 +652,20 @@ int main(int argc, char **argv)
             || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
             || !FillDatabase(path, plan, random, &error)) {
             Line("setup: MISS, cannot make the database (%s)", Utf8(error).constData());
-            return 0;
+            return;
         }
         Line("setup: %.0f ms to generate and insert, file %.1f MB, %zu shared answers", Milliseconds(Clock::now() - t0),
              double(QFileInfo(path).size()) / (1024.0 * 1024.0), plan.shared.size());
         SetDatabasePathForTesting(path);
 
+        MenuCount();
+        FirstListClick(plan);
         TenCursors();
         OpenTimes(RecordSources::ByAnswer, QStringLiteral("Answer"));
         OpenTimes(RecordSources::AnswerDuplicates, QStringLiteral("AnswerField"));
         OpenTimes(RecordSources::Riddles, QStringLiteral("Riddle"));
-        MoveNextThroughAll();
+        MoveNextThroughAll(RecordSources::ByAnswer);
+        MoveNextThroughAll(RecordSources::Riddles);
         FindShared(RecordSources::ByAnswer, plan);
         FindShared(RecordSources::Riddles, plan);
         FindAuthor(plan);
@@ -508,5 +676,17 @@ int main(int argc, char **argv)
     if (plans)
         PrintPlans(path);
     SetDatabasePathForTesting(QString());
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool plans = app.arguments().contains(QStringLiteral("--plans"));
+    QTimer::singleShot(0, &app, [plans] {
+        Run(plans);
+        QCoreApplication::quit();
+    });
+    return app.exec();
 }

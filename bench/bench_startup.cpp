@@ -1,6 +1,8 @@
 // Time from the start of Main to the main menu shown, on the delivered file
-// and on one with 100,000 riddles. Every pre-loaded screen of the program
-// takes part: each opens its cursors and starts its list in its load.
+// and on files with 100,000 and 300,000 riddles, the start-up check of the
+// file included. Every pre-loaded screen of the program takes part: each
+// opens its cursors and starts its list in its load. The delivered file is
+// the anchor: a larger collection may cost only a little more.
 //
 // It always exits 0: it reports, it decides nothing.
 
@@ -23,7 +25,13 @@ namespace {
 
 constexpr int Runs = 5;
 constexpr double TargetMs = 1000;
-constexpr double TargetRatio = 1.5;
+
+struct Collection
+{
+    int riddles;
+    double targetRatio;
+};
+constexpr Collection Collections[] = {{RiddleTotal, 1.5}, {3 * RiddleTotal, 2.0}};
 
 double StartOnce(const QString &path)
 {
@@ -58,29 +66,37 @@ int main(int argc, char **argv)
     RegisterAllScreens();
 
     QTemporaryDir folder;
-    const QString full = folder.filePath(QStringLiteral("riddledb.mdb"));
-    QString error;
-    if (!MakeBenchDatabase(QStringLiteral(ENIGMORA_DELIVERED_DB), full, nullptr, &error)) {
-        std::printf("cannot make the benchmark database: %s\n", qPrintable(error));
-        return 0;
-    }
     const QString empty = QStringLiteral(ENIGMORA_DELIVERED_DB);
+    std::vector<QString> files;
+    for (const Collection &collection : Collections) {
+        const QString path = folder.filePath(QStringLiteral("riddledb-%1.mdb").arg(collection.riddles));
+        QString error;
+        if (!MakeBenchDatabase(empty, path, nullptr, &error, collection.riddles)) {
+            std::printf("cannot make the benchmark database: %s\n", qPrintable(error));
+            return 0;
+        }
+        files.push_back(path);
+    }
 
     std::vector<double> emptyTimes;
-    std::vector<double> fullTimes;
+    std::vector<std::vector<double>> fullTimes(files.size());
     StartOnce(empty); // warm the file caches and fonts once
     for (int run = 0; run < Runs; ++run) {
         emptyTimes.push_back(StartOnce(empty));
-        fullTimes.push_back(StartOnce(full));
+        for (size_t f = 0; f < files.size(); ++f)
+            fullTimes[f].push_back(StartOnce(files[f]));
     }
     const double emptyMs = Median(emptyTimes);
-    const double fullMs = Median(fullTimes);
-    std::printf("start-up to menu, delivered file: median %.1f ms (best %.1f)\n", emptyMs,
+    std::printf("start-up to menu, delivered file (the anchor): median %.1f ms (best %.1f)\n", emptyMs,
                 *std::min_element(emptyTimes.begin(), emptyTimes.end()));
-    std::printf("start-up to menu, %d riddles: median %.1f ms (best %.1f) (target < %.0f ms) %s\n", RiddleTotal,
-                fullMs, *std::min_element(fullTimes.begin(), fullTimes.end()), TargetMs,
-                fullMs < TargetMs ? "PASS" : "MISS");
-    std::printf("ratio full / delivered: %.2f (target <= %.1f) %s\n", fullMs / emptyMs, TargetRatio,
-                fullMs / emptyMs <= TargetRatio ? "PASS" : "MISS");
+    for (size_t f = 0; f < files.size(); ++f) {
+        const double fullMs = Median(fullTimes[f]);
+        const double ratio = fullMs / emptyMs;
+        std::printf("start-up to menu, %d riddles: median %.1f ms (best %.1f) (target < %.0f ms) %s; ratio to the "
+                    "delivered file %.2f (target <= %.1f) %s\n",
+                    Collections[f].riddles, fullMs, *std::min_element(fullTimes[f].begin(), fullTimes[f].end()),
+                    TargetMs, fullMs < TargetMs ? "PASS" : "MISS", ratio, Collections[f].targetRatio,
+                    ratio <= Collections[f].targetRatio ? "PASS" : "MISS");
+    }
     return 0;
 }

@@ -23,6 +23,11 @@ CREATE TABLE crypticdb (
 -- a hundred thousand riddles.
 CREATE INDEX crypticdb_answer ON crypticdb (Answer COLLATE UNICODE_NOCASE);
 CREATE INDEX crypticdb_author ON crypticdb (Author COLLATE UNICODE_NOCASE);
+-- The smallest index: its entries are keys only, filled in key order, so it
+-- has a third to a half of the pages of the answer or author index. The
+-- engine counts the riddles through it (the main menu's count at every
+-- activation) instead of through one of those.
+CREATE INDEX crypticdb_count ON crypticdb (ID);
 
 -- Every riddle, equal answers next to one another.
 CREATE VIEW riddleQuery AS

@@ -10,6 +10,6 @@ int main(int argc, char **argv)
     RegisterAllScreens();
     Main();
     if (Program::HasEnded())
-        return 0;
+        return StartUpExitStatus();
     return application.exec();
 }

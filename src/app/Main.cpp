@@ -6,7 +6,6 @@
 #include "app/SplashScreen.h"
 #include "data/Database.h"
 #include "data/DatabasePath.h"
-#include "data/RecordSources.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/Program.h"
@@ -35,22 +34,23 @@ void RegisterAppScreens()
 
 namespace {
 
+bool refusedDatabase = false;
+
 // Before anything else: the delivered file must be there, be an SQLite
-// database the program may write, and hold every record source. Otherwise
-// one message names the file and the reason; nothing is written or made.
-bool DatabaseUsable()
+// database the program can write (its journal included), hold every record
+// source with its fields, and give the rows the start-up reads. Otherwise one
+// message names the file and the reason; nothing is written or made. The
+// file stays open for the screens, with what the check has read.
+std::shared_ptr<Database> UsableDatabase()
 {
     DataStatus status;
-    const auto database = Database::Open(DatabasePath(), &status);
-    QString reason = status.description();
-    if (database) {
-        const QStringList missing = database->MissingRecordSources(RecordSources::All());
-        if (missing.isEmpty())
-            return true;
-        reason = QStringLiteral("It has no table or query named %1.").arg(missing.join(QStringLiteral(", ")));
-    }
-    MsgBox(QStringLiteral("Enigmora cannot use its riddle database %1\n\n%2").arg(DatabasePath(), reason));
-    return false;
+    auto database = Database::Open(DatabasePath(), &status);
+    if (database)
+        status = database->CheckUsable();
+    if (status.ok())
+        return database;
+    MsgBox(QStringLiteral("Enigmora cannot use its riddle database %1\n\n%2").arg(DatabasePath(), status.description()));
+    return nullptr;
 }
 
 // The about box finds the system-information tool where Windows keeps it:
@@ -69,10 +69,17 @@ void RecordSystemInformationTool()
 
 } // namespace
 
+int StartUpExitStatus()
+{
+    return refusedDatabase ? 1 : 0;
+}
+
 void Main()
 {
     InstallFormRunTime();
-    if (!DatabaseUsable()) {
+    const std::shared_ptr<Database> database = UsableDatabase();
+    refusedDatabase = !database;
+    if (refusedDatabase) {
         Program::End();
         return;
     }

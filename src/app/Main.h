@@ -25,3 +25,6 @@ void RegisterAppScreens();
 // the database file cannot be used it says so and ends the program. Before
 // any screen loads it records this machine's system-information tool.
 void Main();
+// The exit status once Main has ended the program before its event loop
+// ran: 1 when the database file could not be used, 0 otherwise.
+int StartUpExitStatus();

@@ -27,6 +27,7 @@ SelectScreen::SelectScreen(const SelectScreenDesign &design)
     background.words = design.words;
     SetBackground(background);
     Build(design.tables);
+    DataDisplay1().SetOrderField(m_keyField);
 
     lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
     txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));

@@ -1,5 +1,13 @@
 #include "data/DataStatus.h"
 
+#include <QDir>
+#include <sqlite3.h>
+
+namespace {
+constexpr int NoCurrentRecordNumber = 3021;
+constexpr int RecordIsDeletedNumber = 3167;
+} // namespace
+
 DataStatus DataStatus::Failure(int number, const QString &description)
 {
     DataStatus status;
@@ -8,14 +16,22 @@ DataStatus DataStatus::Failure(int number, const QString &description)
     return status;
 }
 
+DataStatus DataStatus::EngineFailure(int engineCode, const QString &description, const QString &file)
+{
+    DataStatus status = Failure(engineCode, description);
+    status.m_engineCode = engineCode == 0 ? SQLITE_ERROR : engineCode;
+    status.m_file = file;
+    return status;
+}
+
 DataStatus DataStatus::NoCurrentRecord()
 {
-    return Failure(3021, QStringLiteral("No current record."));
+    return Failure(NoCurrentRecordNumber, QStringLiteral("No current record."));
 }
 
 DataStatus DataStatus::RecordIsDeleted()
 {
-    return Failure(3167, QStringLiteral("Record is deleted."));
+    return Failure(RecordIsDeletedNumber, QStringLiteral("Record is deleted."));
 }
 
 DataStatus DataStatus::UpdateWithoutEdit()
@@ -31,4 +47,70 @@ DataStatus DataStatus::ItemNotFound(const QString &name)
 DataStatus DataStatus::ReadOnlySource(const QString &source)
 {
     return Failure(3027, QStringLiteral("Cannot update. Database or object '%1' is read-only.").arg(source));
+}
+
+DataStatus &DataStatus::SetFile(const QString &file)
+{
+    m_file = file;
+    return *this;
+}
+
+bool DataStatus::IsNoCurrentRecord() const
+{
+    return m_engineCode == 0 && m_number == NoCurrentRecordNumber;
+}
+
+bool DataStatus::IsRecordDeleted() const
+{
+    return m_engineCode == 0 && m_number == RecordIsDeletedNumber;
+}
+
+bool DataStatus::IsDamage() const
+{
+    const int primary = m_engineCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool DataStatus::IsBusy() const
+{
+    const int primary = m_engineCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString DataFailureText(const DataStatus &status)
+{
+    if (status.ok())
+        return QString();
+    const QString file = status.file().isEmpty() ? QStringLiteral("the riddle database")
+                                                 : QStringLiteral("the file %1").arg(QDir::toNativeSeparators(status.file()));
+    if (status.engineCode() == 0) {
+        if (status.IsNoCurrentRecord())
+            return QStringLiteral("no riddle is selected.");
+        if (status.IsRecordDeleted())
+            return QStringLiteral("the riddle has been deleted meanwhile.");
+        // Open failures and the cursors' own errors already say what is wrong.
+        return status.file().isEmpty() ? status.description()
+                                       : QStringLiteral("%1 cannot be used. %2").arg(file, status.description());
+    }
+    switch (status.engineCode() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("another program is using %1; try again when it has finished.").arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("the disk that holds %1 is full.").arg(file);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1 is damaged.").arg(file);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("%1 cannot be written.").arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("%1 could not be read or written (%2).").arg(file, status.description());
+    case SQLITE_CONSTRAINT:
+        // Every field's only rule is its length.
+        return QStringLiteral("a value is too long; a field holds at most 255 characters.");
+    default:
+        return QStringLiteral("%1 cannot be used (%2).").arg(file, status.description());
+    }
 }

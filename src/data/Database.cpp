@@ -1,10 +1,16 @@
 #include "data/Database.h"
 
 #include "data/RecordSet.h"
+#include "data/RecordSources.h"
 #include "data/Statement.h"
 #include "data/TextCompare.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <map>
 #include <sqlite3.h>
 
@@ -25,6 +31,54 @@ DataStatus OpenFailure(const QString &reason)
     return DataStatus::Failure(3024, reason);
 }
 
+// A burst needs the event loop to end it on time; outside one (the start-up,
+// a test calling straight in) every read is its own transaction.
+bool BurstsAllowed()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    QThread *thread = QThread::currentThread();
+    return application && application->thread() == thread && thread->loopLevel() > 0;
+}
+
+// While a read burst is held, anything but a timer's tick ends it before it
+// is handled: a click, a paste or a repaint may keep the program busy longer
+// than another program may wait, and no timer can fire meanwhile. The list
+// loaders' ticks keep it, which is what it is for.
+class BurstGuard : public QObject
+{
+public:
+    static BurstGuard &Instance()
+    {
+        static BurstGuard guard;
+        return guard;
+    }
+    void Held(Database *database)
+    {
+        if (m_holders.isEmpty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_holders.insert(database);
+    }
+    void Released(Database *database)
+    {
+        if (m_holders.remove(database) && m_holders.isEmpty() && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Timer) {
+            const QSet<Database *> holders = m_holders;
+            for (Database *database : holders)
+                database->EndReadBurst();
+        }
+        return false;
+    }
+
+private:
+    QSet<Database *> m_holders;
+};
+
 } // namespace
 
 Database::Database(QString path, sqlite3 *db)
@@ -35,6 +89,9 @@ Database::Database(QString path, sqlite3 *db)
 
 Database::~Database()
 {
+    EndReadBurst();
+    m_statements.clear();
+    m_unprepared.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -53,12 +110,13 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
         result = OpenFailure(QStringLiteral("No database file was named."));
         return nullptr;
     }
+    result.SetFile(key);
     if (!info.exists()) {
-        result = OpenFailure(QStringLiteral("The file does not exist."));
+        result = OpenFailure(QStringLiteral("The file does not exist.")).SetFile(key);
         return nullptr;
     }
     if (!info.isFile()) {
-        result = OpenFailure(QStringLiteral("It is not a file."));
+        result = OpenFailure(QStringLiteral("It is not a file.")).SetFile(key);
         return nullptr;
     }
 
@@ -69,7 +127,8 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
     const int rc = sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::shared_ptr<Database> database(new Database(key, db));
     if (rc != SQLITE_OK) {
-        result = OpenFailure(QStringLiteral("The file cannot be opened: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        result = OpenFailure(QStringLiteral("The file cannot be opened: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))))
+                     .SetFile(key);
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
@@ -80,12 +139,15 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
         const int code = sqlite3_errcode(db);
         if (code == SQLITE_NOTADB)
             result = OpenFailure(QStringLiteral("The file is not an SQLite database."));
+        else if (code == SQLITE_CORRUPT)
+            result = OpenFailure(QStringLiteral("The file is damaged: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
         else
             result = OpenFailure(QStringLiteral("The file cannot be read: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        result.SetFile(key);
         return nullptr;
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
-        result = OpenFailure(QStringLiteral("The file is read-only; the program needs to write to it."));
+        result = OpenFailure(QStringLiteral("The file is read-only; the program needs to write to it.")).SetFile(key);
         return nullptr;
     }
 
@@ -95,20 +157,20 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
 
 bool Database::ReadCatalogue()
 {
-    Statement query(m_db, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view')"));
+    Statement query(m_db, QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')"));
     if (!query.prepared())
         return false;
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
         const QString name = query.text(0);
-        m_sources.insert(name.toLower(), Source{name, query.text(1)});
+        m_sources.insert(name.toLower(), Source{name, query.text(1), query.text(2)});
     }
     return rc == SQLITE_DONE;
 }
 
 DataStatus Database::EngineFailure() const
 {
-    return DataStatus::Failure(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return DataStatus::EngineFailure(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
 }
 
 QString Database::RecordSourceKind(const QString &name) const
@@ -130,13 +192,134 @@ QStringList Database::MissingRecordSources(const QStringList &names) const
     return missing;
 }
 
+QStringList Database::MissingFields(const QString &source, const QStringList &fields) const
+{
+    const QString name = RecordSourceName(source);
+    if (name.isEmpty())
+        return fields;
+    Statement shape(m_db, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QuotedIdentifier(name)));
+    QStringList present;
+    for (int c = 0; c < shape.columnCount(); ++c)
+        present << shape.columnName(c).toLower();
+    QStringList missing;
+    for (const QString &field : fields)
+        if (!present.contains(field.toLower()))
+            missing << field;
+    return missing;
+}
+
+const RecordSources::Grouping *Database::GroupingOf(const QString &source) const
+{
+    for (const RecordSources::Grouping &grouping : RecordSources::Groupings()) {
+        if (grouping.source.compare(source, Qt::CaseInsensitive) != 0)
+            continue;
+        // Layout aside, the view must say what the delivered one says.
+        const QString definition = m_sources.value(source.toLower()).definition;
+        if (definition.simplified() != grouping.definition.simplified()
+            || RecordSourceKind(grouping.table) != QLatin1String("table")
+            || !MissingFields(grouping.table, {grouping.column}).isEmpty()
+            || !MissingFields(source, {grouping.keyField}).isEmpty())
+            return nullptr;
+        return &grouping;
+    }
+    return nullptr;
+}
+
+DataStatus Database::CheckUsable()
+{
+    const QStringList missing = MissingRecordSources(RecordSources::All());
+    if (!missing.isEmpty())
+        return DataStatus::Failure(3078, QStringLiteral("It has no table or query named %1.")
+                                             .arg(missing.join(QStringLiteral(", "))))
+            .SetFile(m_path);
+    for (const QString &source : RecordSources::All()) {
+        const QStringList fields = MissingFields(source, RecordSources::Fields(source));
+        if (!fields.isEmpty())
+            return DataStatus::Failure(3265, QStringLiteral("Its table or query %1 has no field named %2.")
+                                                 .arg(RecordSourceName(source), fields.join(QStringLiteral(", "))))
+                .SetFile(m_path);
+    }
+    if (DataStatus written = ProbeWrite(); !written.ok())
+        return written;
+    return ReadWhatStartUpReads();
+}
+
+// The file may look writable and still refuse the first write: when the
+// folder does not let the engine make its journal beside the file, say. So
+// a write is made, and undone; it touches the header only.
+DataStatus Database::ProbeWrite()
+{
+    BeforeWrite();
+    DataStatus result = Execute("BEGIN IMMEDIATE");
+    if (result.ok()) {
+        Statement version(m_db, QStringLiteral("PRAGMA user_version"));
+        if (version.step() != SQLITE_ROW) {
+            result = EngineFailure();
+        } else {
+            // The value is the file's own number, written back as it stands.
+            const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
+            version.reset();
+            result = Execute(same.constData());
+        }
+        version.reset();
+        (void)Execute("ROLLBACK");
+    }
+    if (result.ok())
+        return result;
+    const QString engine = result.description();
+    QString reason;
+    if (result.IsBusy())
+        reason = QStringLiteral("Another program is using it (%1).").arg(engine);
+    else if ((result.engineCode() & 0xff) == SQLITE_CANTOPEN)
+        reason = QStringLiteral("It cannot be written: the engine cannot create its journal file in the folder that "
+                                "holds it (%1).")
+                     .arg(engine);
+    else if ((result.engineCode() & 0xff) == SQLITE_FULL)
+        reason = QStringLiteral("It cannot be written: the disk is full (%1).").arg(engine);
+    else
+        reason = QStringLiteral("It cannot be written (%1).").arg(engine);
+    return DataStatus::EngineFailure(result.engineCode(), reason, m_path);
+}
+
+// What the first screens and the menu read at start-up: the first row of
+// every source, a table's last row, and the number of riddles. Reading them
+// here finds a damaged file before any screen meets it.
+DataStatus Database::ReadWhatStartUpReads()
+{
+    QStringList reads;
+    for (const QString &source : RecordSources::All()) {
+        const QString name = QuotedIdentifier(RecordSourceName(source));
+        reads << QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(name);
+        if (RecordSourceKind(source) == QLatin1String("table"))
+            reads << QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(name);
+    }
+    reads << QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuotedIdentifier(RecordSourceName(RecordSources::Riddles)));
+    for (const QString &sql : std::as_const(reads)) {
+        Statement read(m_db, sql);
+        int rc = read.step();
+        while (rc == SQLITE_ROW)
+            rc = read.step();
+        if (rc != SQLITE_DONE) {
+            const DataStatus failure = EngineFailure();
+            const QString engine = failure.description();
+            const QString reason = failure.IsDamage() ? QStringLiteral("The file is damaged (%1).").arg(engine)
+                                 : failure.IsBusy()   ? QStringLiteral("Another program is using it (%1).").arg(engine)
+                                                      : QStringLiteral("It cannot be read (%1).").arg(engine);
+            return DataStatus::EngineFailure(failure.engineCode(), reason, m_path);
+        }
+    }
+    return DataStatus();
+}
+
 std::unique_ptr<RecordSet> Database::OpenRecordset(const QString &name, DataStatus *status)
 {
     auto set = std::make_unique<RecordSet>();
     DataStatus opened = set->Open(shared_from_this(), name);
     // A record set of its own on a table counts all its rows at once.
-    if (opened.ok() && RecordSourceKind(name) == QLatin1String("table"))
-        opened = set->ReadAll();
+    if (opened.ok() && RecordSourceKind(name) == QLatin1String("table")) {
+        qint64 count = 0;
+        opened = set->CountRecords(count);
+    }
     if (status)
         *status = opened;
     return set;
@@ -151,6 +334,7 @@ DataStatus Database::Execute(const char *sql)
 
 DataStatus Database::BeginTransaction()
 {
+    BeforeWrite();
     return Execute("BEGIN IMMEDIATE");
 }
 
@@ -162,4 +346,93 @@ DataStatus Database::Commit()
 DataStatus Database::Rollback()
 {
     return Execute("ROLLBACK");
+}
+
+Statement &Database::Prepared(const QString &sql)
+{
+    if (const auto found = m_statements.constFind(sql); found != m_statements.cend()) {
+        found.value()->reset();
+        return *found.value();
+    }
+    auto statement = std::make_shared<Statement>(m_db, sql, true);
+    if (!statement->prepared()) {
+        // Not kept: the file may offer what it lacks now when asked again.
+        m_unprepared = std::make_unique<Statement>(m_db, sql);
+        return *m_unprepared;
+    }
+    m_statements.insert(sql, statement);
+    return *statement;
+}
+
+void Database::BeforeRead()
+{
+    if (m_burst) {
+        // A handler that kept the GUI thread from its timer: end it here.
+        if (m_burstAge.elapsed() < BurstLimitMs)
+            return;
+        EndReadBurst();
+    }
+    if (!sqlite3_get_autocommit(m_db) || !BurstsAllowed())
+        return;
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    m_burst = true;
+    m_burstAge.start();
+    BurstGuard::Instance().Held(this);
+    if (!m_burstEnd) {
+        m_burstEnd = std::make_unique<QTimer>();
+        m_burstEnd->setSingleShot(true);
+        m_burstEnd->callOnTimeout([this] { EndReadBurst(); });
+    }
+    m_burstEnd->start(BurstLimitMs);
+}
+
+void Database::BeforeWrite()
+{
+    EndReadBurst();
+}
+
+void Database::EndReadBurst()
+{
+    if (!m_burst)
+        return;
+    m_burst = false;
+    BurstGuard::Instance().Released(this);
+    if (m_burstEnd)
+        m_burstEnd->stop();
+    // Nothing was written inside it, so there is nothing to lose.
+    if (!sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::pair<unsigned, qint64> Database::FreshChangeStamp()
+{
+    // Reading the data version makes the engine look at the file's change
+    // counter, which another program's commit has moved.
+    BeforeRead();
+    Statement &version = Prepared(QStringLiteral("PRAGMA data_version"));
+    (void)version.step();
+    version.reset();
+    return ChangeStamp();
+}
+
+bool Database::RecallCount(const QString &what, qint64 &count)
+{
+    const auto found = m_counts.constFind(what);
+    if (found == m_counts.cend() || found->first != FreshChangeStamp())
+        return false;
+    count = found->second;
+    return true;
+}
+
+void Database::RememberCount(const QString &what, qint64 count)
+{
+    m_counts.insert(what, {ChangeStamp(), count});
+}
+
+std::pair<unsigned, qint64> Database::ChangeStamp() const
+{
+    unsigned version = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return {version, sqlite3_total_changes64(m_db)};
 }

@@ -27,6 +27,8 @@ void FieldBinding::SetDataField(const QString &field)
     m_field = field;
     if (IsAttached())
         m_cursor->BindingAttached(this);
+    else if (m_cursor)
+        m_cursor->BoundFieldsChanged();
 }
 
 void FieldBinding::BoundTextSet(const QString &text)

@@ -4,6 +4,17 @@
 #include "data/FieldBinding.h"
 
 #include <QDebug>
+#include <QSet>
+
+namespace {
+// The files whose damage an Error has reported: every other cursor that
+// meets it says nothing more.
+QSet<QString> &DamageReported()
+{
+    static QSet<QString> files;
+    return files;
+}
+} // namespace
 
 RecordCursor::RecordCursor(QString name)
     : m_name(std::move(name))
@@ -20,12 +31,21 @@ RecordCursor::~RecordCursor()
 void RecordCursor::SetDatabaseName(const QString &path)
 {
     m_databaseName = path;
+    m_openFailedByItself = false;
     m_set.Close();
 }
 
 void RecordCursor::SetRecordSource(const QString &source)
 {
     m_recordSource = source;
+    m_openFailedByItself = false;
+    m_set.Close();
+}
+
+void RecordCursor::SetOrderField(const QString &field)
+{
+    m_orderField = field;
+    m_openFailedByItself = false;
     m_set.Close();
 }
 
@@ -33,12 +53,15 @@ DataStatus RecordCursor::EnsureOpen()
 {
     if (m_set.IsOpen())
         return DataStatus();
+    if (m_openFailedByItself)
+        return m_set.OpenFailure();
     return Refresh();
 }
 
 DataStatus RecordCursor::Refresh()
 {
     DataStatus status;
+    m_openFailedByItself = false;
     std::shared_ptr<Database> db = Database::Open(m_databaseName, &status);
     if (!db) {
         m_set.SetOpenFailure(status);
@@ -46,19 +69,31 @@ DataStatus RecordCursor::Refresh()
     }
     // Opening moves to the first row, so the bound controls follow and
     // Reposition is raised from inside Open.
-    return m_set.Open(std::move(db), m_recordSource);
+    return m_set.Open(std::move(db), m_recordSource, m_orderField);
+}
+
+DataStatus RecordCursor::OpenByItself()
+{
+    if (m_set.IsOpen() || m_openFailedByItself)
+        return DataStatus();
+    const DataStatus opened = Refresh();
+    if (!opened.ok()) {
+        m_openFailedByItself = true;
+        RaiseError(opened);
+    }
+    return opened;
 }
 
 DataStatus RecordCursor::UpdateRecord()
 {
     if (const DataStatus opened = EnsureOpen(); !opened.ok())
         return opened;
-    return m_set.WritePending();
+    return m_set.WriteCurrent();
 }
 
 RecordSet &RecordCursor::Recordset()
 {
-    (void)EnsureOpen();
+    (void)OpenByItself();
     return m_set;
 }
 
@@ -73,8 +108,9 @@ void RecordCursor::OpenAfterLoad()
 {
     if (m_set.IsOpen() || m_databaseName.isEmpty() || m_recordSource.isEmpty())
         return;
-    if (const DataStatus opened = Refresh(); !opened.ok())
-        RaiseError(opened);
+    // A Refresh inside the load that failed told its handler; this open is
+    // the cursor's own. One that already failed by itself said so then.
+    (void)OpenByItself();
 }
 
 void RecordCursor::CloseForUnload()
@@ -89,6 +125,13 @@ void RecordCursor::CloseForUnload()
 
 void RecordCursor::RaiseError(const DataStatus &status)
 {
+    // A damaged file is said once; the cursors that meet it after the first
+    // would only repeat it, box after box.
+    if (status.IsDamage() && !status.file().isEmpty()) {
+        if (DamageReported().contains(status.file()))
+            return;
+        DamageReported().insert(status.file());
+    }
     if (m_onError && m_onError(status))
         return;
     if (m_onUnanswered)
@@ -120,15 +163,27 @@ void RecordCursor::AddBinding(FieldBinding *binding)
 {
     if (!m_bindings.contains(binding))
         m_bindings.append(binding);
+    BoundFieldsChanged();
 }
 
 void RecordCursor::RemoveBinding(FieldBinding *binding)
 {
     m_bindings.removeAll(binding);
+    BoundFieldsChanged();
+}
+
+void RecordCursor::BoundFieldsChanged()
+{
+    QStringList fields;
+    for (const FieldBinding *binding : std::as_const(m_bindings))
+        if (binding->IsAttached() && !fields.contains(binding->DataField(), Qt::CaseInsensitive))
+            fields << binding->DataField();
+    m_set.SetWantedFields(fields);
 }
 
 void RecordCursor::BindingAttached(FieldBinding *binding)
 {
+    BoundFieldsChanged();
     if (m_set.IsOpen()) {
         binding->Follow();
         return;
@@ -136,8 +191,7 @@ void RecordCursor::BindingAttached(FieldBinding *binding)
     if (m_databaseName.isEmpty() || m_recordSource.isEmpty())
         return;
     // Opening makes every attached control, this one included, follow.
-    if (const DataStatus opened = Refresh(); !opened.ok())
-        RaiseError(opened);
+    (void)OpenByItself();
 }
 
 void RecordCursor::SetPending(const QString &field, const QString &text)

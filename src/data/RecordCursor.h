@@ -20,10 +20,13 @@ class FieldBinding;
 // record source closes it again.
 //
 // Errors of the operations a handler calls come back as the DataStatus they
-// return. Errors of the cursor's own work (opening after the load, writing
-// pending values when the screen closes) raise Error; an Error that no
-// handler answers goes to the cursor's fallback reporter, which the screen
-// that owns the cursor gives it.
+// return. Errors of the cursor's own work (an open it does by itself: after
+// the load, for a binding, for Recordset(); writing pending values when the
+// screen closes) raise Error; an Error that no handler answers goes to the
+// cursor's fallback reporter, which the screen that owns the cursor gives it.
+// An open that failed by itself is not tried again by itself until the
+// cursor is named afresh or refreshed, so one failure raises one Error; and a
+// damaged file raises Error once in the whole program, not once per cursor.
 class RecordCursor : private RecordSetListener
 {
 public:
@@ -37,6 +40,12 @@ public:
     QString DatabaseName() const { return m_databaseName; }
     void SetRecordSource(const QString &source);
     QString RecordSource() const { return m_recordSource; }
+    // The field by which a saved query orders its rows (without regard to
+    // case, then by ID), so that the cursor walks it along that order: the
+    // list cursors name their loader's key field. Like the record source,
+    // it closes the cursor.
+    void SetOrderField(const QString &field);
+    QString OrderField() const { return m_orderField; }
     void SetCaption(const QString &caption) { m_caption = caption; }
     QString Caption() const { return m_caption; }
 
@@ -46,6 +55,8 @@ public:
     // The open record set; a closed cursor opens first. When that fails, the
     // set stays closed and every operation on it returns the reason.
     RecordSet &Recordset();
+    // Why the cursor's last open failed; success while open or never tried.
+    DataStatus OpenFailure() const { return m_set.OpenFailure(); }
     // The cursor's database, for record sets of their own; null when the
     // file cannot be opened.
     std::shared_ptr<Database> CursorDatabase(DataStatus *status = nullptr);
@@ -75,13 +86,18 @@ private:
     void RemoveBinding(FieldBinding *binding);
     // A binding was attached: it needs the rows now, if the cursor is named.
     void BindingAttached(FieldBinding *binding);
+    // The fields the attached bindings show are read with every row.
+    void BoundFieldsChanged();
+    DataStatus OpenByItself();
     void SetPending(const QString &field, const QString &text);
     QString CurrentValue(const QString &field) const;
 
     QString m_name;
     QString m_databaseName;
     QString m_recordSource;
+    QString m_orderField;
     QString m_caption;
+    bool m_openFailedByItself = false;
     RecordSet m_set;
     QVector<FieldBinding *> m_bindings;
     std::function<bool(const DataStatus &)> m_onError;

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "data/DataStatus.h"
+#include "data/Paging.h"
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Database;
 class RecordSet;
-class Statement;
 
 // What a cursor hears of its record set: the moments at which it raises its
 // Validate and Reposition events and its bound controls follow.
@@ -28,8 +30,6 @@ public:
 protected:
     ~RecordSetListener() = default;
 };
-
-using Bookmark = qint64;
 
 // One field of a record set's current row. It reads the row as stored at the
 // moment of reading, so a field held across another record set's write gives
@@ -58,10 +58,18 @@ private:
 
 // The rows of one record source, in the source's order, and a current row.
 //
-// Rows are held by key: the set of rows is taken when the record set opens,
-// their values are read as they stand in the file whenever a row becomes
-// current. A row that another record set deleted meanwhile is passed over.
-// Grouped sources, whose rows have no key, are read whole when they open.
+// The current row is held by its place in the source's order (a table's
+// rowid; a riddle query's order value and ID), never by a position among all
+// rows: a move seeks the row after that place, so a large source opens and
+// moves as quickly as a small one, and rows that other cursors add, change or
+// delete meanwhile never make it skip or repeat the rows between. A row's
+// values are read as they stand in the file when it becomes current, and only
+// those of the fields its cursor's controls show; a row deleted meanwhile is
+// passed over. The count and the position are worked out when asked for.
+//
+// How the rows are reached depends on the source: a table by rowid, a riddle
+// query along the order column its caller names, a grouped view by its
+// groups, any other source read whole when it opens.
 class RecordSet
 {
 public:
@@ -70,8 +78,10 @@ public:
     RecordSet(const RecordSet &) = delete;
     RecordSet &operator=(const RecordSet &) = delete;
 
-    // Opens (again) with the rows the source holds now, the first one current.
-    DataStatus Open(std::shared_ptr<Database> database, const QString &source);
+    // Opens (again) with the first row current. `orderField` names the
+    // column by which a saved query orders its rows (without regard to case,
+    // then by ID); a saved query opened without one is read whole.
+    DataStatus Open(std::shared_ptr<Database> database, const QString &source, const QString &orderField = QString());
     void Close();
     bool IsOpen() const { return m_open; }
     // Why the last Open failed; every operation of a closed set returns it.
@@ -79,12 +89,12 @@ public:
     // The set could not be opened at all (its file, say): closes it, and
     // its operations report this reason.
     void SetOpenFailure(const DataStatus &failure);
-    // Reads every row of the source now, as a set opened on a table by
-    // itself does, so that its count is complete at once.
-    DataStatus ReadAll();
     std::shared_ptr<Database> OwnDatabase() const { return m_db; }
     QString Source() const { return m_source; }
     void SetListener(RecordSetListener *listener) { m_listener = listener; }
+    // The fields read with every row: those the cursor's controls show.
+    // Any other field is read when asked for.
+    void SetWantedFields(const QStringList &fields);
 
     DataStatus MoveFirst();
     DataStatus MoveLast();
@@ -101,17 +111,25 @@ public:
     DataStatus Update();
     DataStatus Delete();
 
-    // The rows read so far: complete once the last row has been reached,
-    // which is why every count moves to the last row first.
+    // The number of rows, counted when first asked and then held, with the
+    // set's own additions and deletions, until it opens again; -1 when the
+    // file could not be read (CountRecords says why), 0 when closed.
     qint64 RecordCount() const;
+    DataStatus CountRecords(qint64 &count) const;
+    // The 0-based position of the current row; -1 without one, or when the
+    // file could not be read.
     qint64 AbsolutePosition() const;
     // The end-of-data flag ("EOF" is taken by the C library's macro).
     bool Eof() const;
     std::optional<Bookmark> CurrentBookmark() const;
     DataStatus SetBookmark(Bookmark bookmark);
     std::optional<Bookmark> LastModified() const { return m_lastModified; }
-    // Whether the row still stands in the file.
-    bool Contains(Bookmark bookmark) const;
+
+    // Whether a row still stands in the file. Unknown when the file could
+    // not be read: a row another program holds is not a row that is gone.
+    enum class Presence { Stands, Gone, Unknown };
+    Presence RowPresence(Bookmark bookmark, DataStatus *failure = nullptr) const;
+    bool Contains(Bookmark bookmark) const { return RowPresence(bookmark) == Presence::Stands; }
 
     Field Fields(const QString &name) const;
     int FieldIndex(const QString &name) const;
@@ -132,61 +150,55 @@ public:
     // Writes the pending values into the row being edited, which stays
     // current; a new row with nothing pending is left unstored.
     DataStatus WritePending();
+    // UpdateRecord: as WritePending, but there must be a row to write into.
+    DataStatus WriteCurrent();
 
 private:
     friend class Field;
     enum class Where { Row, PastEnd, Deleted };
 
-    bool IsKeyed() const { return m_keyed; }
-    qsizetype RowCount() const;
-    enum class Paging { ByRowid, ByOrder, Whole, GroupedRows };
-    bool ReadPage(DataStatus &failure, qint64 limit);
     DataStatus ClosedFailure() const;
-    enum class RowLoad { Loaded, Missing, Failed };
-    RowLoad LoadRow(qsizetype position);
-    qsizetype ExistingFrom(qsizetype position, int direction, DataStatus &failure);
+    DataStatus MakePaging(const QString &orderField);
     DataStatus Leave();
-    DataStatus MoveTo(qsizetype position);
-    DataStatus Find(const QString &field, const QString &key, int mode);
-    QVector<qsizetype> MatchingPositions(int column, const QString &key) const;
-    qsizetype PositionOf(Bookmark key) const;
-    const QHash<Bookmark, qsizetype> &Positions() const;
+    // Leaving for `target`: when the leaving wrote values, `target` may be
+    // the very row written, so it is read again.
+    DataStatus LeaveFor(PagedRow &target);
+    DataStatus Arrive(PagedRow row, bool jumped);
+    DataStatus PastTheEnd();
+    DataStatus Find(const QString &field, const QString &key, FindMode mode);
+    DataStatus InsertPending();
+    DataStatus UpdatePending();
     QString StoredValue(int column) const;
     DataStatus Writable() const;
     void Validate();
     void Repositioned();
 
     std::shared_ptr<Database> m_db;
+    std::unique_ptr<Paging> m_paging;
     RecordSetListener *m_listener = nullptr;
     bool m_open = false;
     DataStatus m_openFailure;
     QString m_source;
     bool m_table = false;
-    bool m_keyed = false;
-    QString m_keyExpression;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex; // by lower-case name
-
-    QVector<Bookmark> m_keys;            // keyed sources
-    QVector<QStringList> m_rows;         // grouped sources, read whole
-    mutable QHash<Bookmark, qsizetype> m_positions;
-    mutable bool m_positionsValid = false;
+    QStringList m_wantedFields;
 
     Where m_where = Where::PastEnd;
-    qsizetype m_pos = 0;
+    mutable PagedRow m_row; // the current row, or the deleted row it was
     bool m_newRow = false;
     bool m_editing = false;
-    QStringList m_current;
     QMap<int, QString> m_pending;
     std::optional<Bookmark> m_lastModified;
+    // Rows a walk of MoveNext has passed, where a row's place can move: a
+    // row met again after its value was changed is passed over.
+    QSet<Bookmark> m_passed;
 
-    std::unique_ptr<Statement> m_fetch;
-    Paging m_paging = Paging::Whole;
-    std::unique_ptr<Statement> m_firstPage;
-    std::unique_ptr<Statement> m_nextPage;
-    std::unique_ptr<Statement> m_restInOrder;
-    bool m_complete = true;
-    int m_pagesRead = 0;
-    Bookmark m_seekKey = 0;  // the last key read, where the next page starts
-    QString m_seekValue;     // and its value of the order column
+    mutable std::optional<qint64> m_count;
+    struct KnownPosition
+    {
+        qint64 value = -1;
+        std::pair<unsigned, qint64> stamp;
+    };
+    mutable std::optional<KnownPosition> m_position;
 };

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
-Statement::Statement(sqlite3 *db, const QString &sql)
+Statement::Statement(sqlite3 *db, const QString &sql, bool kept)
+    : m_sql(sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    m_prepareResult = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    m_prepareResult = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), kept ? SQLITE_PREPARE_PERSISTENT : 0,
+                                         &m_stmt, nullptr);
     if (m_prepareResult != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;

@@ -10,12 +10,14 @@ struct sqlite3_stmt;
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql);
+    // `kept` marks a statement that lives long and is run many times.
+    Statement(sqlite3 *db, const QString &sql, bool kept = false);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
     bool prepared() const { return m_stmt != nullptr; }
+    QString sql() const { return m_sql; }
     int prepareResult() const { return m_prepareResult; }
 
     void bind(int index, const QString &text);
@@ -31,6 +33,7 @@ public:
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
     int m_prepareResult = 0;
 };
 

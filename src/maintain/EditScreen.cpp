@@ -125,6 +125,7 @@ EditScreen::EditScreen()
                         {QStringLiteral("Author"), 2280, 7500}};
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
+    Cursor(QStringLiteral("DataEdit2")).SetOrderField(AnswerField);
 
     lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
     txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));

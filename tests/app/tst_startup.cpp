@@ -118,6 +118,7 @@ void TestStartup::startsWithTheSplashAndEndsOnTheMenu()
     QCOMPARE(Menu()->focusWidget()->objectName(), QStringLiteral("cmdSelectAnswer"));
     QVERIFY(screens.messages.texts.isEmpty());
     QVERIFY(!screens.ended());
+    QCOMPARE(StartUpExitStatus(), 0);
 }
 
 void TestStartup::menuCountsAtEveryActivation()
@@ -230,31 +231,48 @@ void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
 void TestStartup::missingDatabaseIsNamedAndNothingIsMade_data()
 {
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("not a database") << QStringLiteral("garbage");
-    QTest::newRow("no riddle table") << QStringLiteral("no table");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("does not exist");
+    QTest::newRow("not a database") << QStringLiteral("garbage") << QStringLiteral("not an SQLite database");
+    QTest::newRow("no riddle table") << QStringLiteral("no table") << QStringLiteral("crypticdb");
+    QTest::newRow("journal cannot be made") << QStringLiteral("journal") << QStringLiteral("cannot be written");
+    QTest::newRow("riddle table lacks a field") << QStringLiteral("field") << QStringLiteral("no field named Author");
+    QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("damaged");
 }
 
 void TestStartup::missingDatabaseIsNamedAndNothingIsMade()
 {
     QFETCH(QString, problem);
-    TestDatabase db;
+    QFETCH(QString, reason);
+    TestDatabase db({MakeRiddle(QStringLiteral("a"), QStringLiteral("1"))});
     ScreenFixture screens;
     QString path = db.path();
+    const QString journal = path + QStringLiteral("-journal");
     if (problem == QLatin1String("missing")) {
         path += QStringLiteral(".gone");
     } else if (problem == QLatin1String("garbage")) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("this is no database at all, only text");
+    } else if (problem == QLatin1String("journal")) {
+        // A link where the journal would go, leading nowhere: the engine
+        // cannot make its journal, whoever runs the program.
+        QVERIFY(QFile::link(path + QStringLiteral(".no such folder/journal"), journal));
+    } else if (problem == QLatin1String("field")) {
+        db.Execute(QStringLiteral("ALTER TABLE crypticdb RENAME COLUMN Author TO Writer"));
+    } else if (problem == QLatin1String("damaged")) {
+        db.DamagePagesFrom(2);
     } else {
         db.Execute(QStringLiteral("DROP TABLE crypticdb"));
     }
     SetDatabasePathForTesting(path);
     Main();
+    QFile::remove(journal);
     QCOMPARE(screens.messages.texts.size(), 1);
     QVERIFY2(screens.messages.texts.first().contains(path), qPrintable(screens.messages.texts.first()));
+    QVERIFY2(screens.messages.texts.first().contains(reason), qPrintable(screens.messages.texts.first()));
     QVERIFY(screens.ended());
+    QCOMPARE(StartUpExitStatus(), 1);
     QCOMPARE(QFile::exists(path), problem != QLatin1String("missing"));
     QVERIFY(Log().isEmpty());
     QVERIFY(!Forms::IsLoaded(ScreenName::Splash));

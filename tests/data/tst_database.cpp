@@ -6,8 +6,10 @@
 #include "fixtures/TestDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 class TestDatabaseFile : public QObject
@@ -25,6 +27,9 @@ private slots:
     void viewsOrderAndGroupWithoutCase();
     void deletedKeysAreNeverReused();
     void cursorsOnOneFileShareOneConnection();
+    void checksWhatTheProgramNeedsOfItsFile_data();
+    void checksWhatTheProgramNeedsOfItsFile();
+    void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
 };
 
 void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
@@ -190,6 +195,119 @@ void TestDatabaseFile::cursorsOnOneFileShareOneConnection()
     auto a = Database::Open(db.path(), nullptr);
     auto b = Database::Open(db.path(), nullptr);
     QCOMPARE(a.get(), b.get());
+}
+
+void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("none") << QStringLiteral("none") << QString();
+    // The engine cannot make its journal beside the file: a link of the
+    // journal's name that leads nowhere stops it whoever runs the program,
+    // root included.
+    QTest::newRow("journal cannot be made") << QStringLiteral("journal") << QStringLiteral("journal file");
+    QTest::newRow("folder cannot be written") << QStringLiteral("folder") << QStringLiteral("journal file");
+    QTest::newRow("riddle table lacks a field") << QStringLiteral("field")
+                                                << QStringLiteral("crypticdb has no field named Author");
+    QTest::newRow("help lacks a field") << QStringLiteral("help") << QStringLiteral("Help has no field named Check");
+    QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("damaged");
+    QTest::newRow("another program writes") << QStringLiteral("busy") << QStringLiteral("Another program");
+}
+
+void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, reason);
+    TestDatabase fixture({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    if (problem == QLatin1String("field"))
+        fixture.Execute(QStringLiteral("ALTER TABLE crypticdb RENAME COLUMN Author TO Writer"));
+    else if (problem == QLatin1String("help"))
+        fixture.Execute(QStringLiteral("ALTER TABLE Help RENAME COLUMN \"Check\" TO Examine"));
+    else if (problem == QLatin1String("damaged"))
+        fixture.DamagePagesFrom(2);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
+    QVERIFY(QFile::copy(fixture.path(), path));
+    if (problem == QLatin1String("journal")) {
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("no such folder/journal")), path + QStringLiteral("-journal")));
+    } else if (problem == QLatin1String("folder")) {
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        if (::access(QFile::encodeName(folder.path()).constData(), W_OK) == 0) {
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this user may write in any folder (root); the journal's link covers the case");
+        }
+    }
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    DataStatus status;
+    {
+        auto database = Database::Open(path, &status);
+        QVERIFY2(database, qPrintable(status.description()));
+        sqlite3 *other = nullptr;
+        if (problem == QLatin1String("busy")) {
+            sqlite3_busy_timeout(database->handle(), 20);
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        status = database->CheckUsable();
+        sqlite3_close_v2(other);
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (reason.isEmpty()) {
+        QVERIFY2(status.ok(), qPrintable(status.description()));
+    } else {
+        QVERIFY(!status.ok());
+        QVERIFY2(status.description().contains(reason), qPrintable(status.description()));
+        QCOMPARE(status.file(), QFileInfo(path).absoluteFilePath());
+    }
+    // Trying a write leaves the file exactly as it was.
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")) || problem == QLatin1String("journal"));
+}
+
+// The delivered grouped views are formed from the table through its index;
+// what a cursor reads must be exactly what the views say, spellings, counts
+// and first keys, however the riddles are cased, emptied or deleted.
+void TestDatabaseFile::groupedViewsAgreeWithTheirRowsFormedFromTheTable()
+{
+    QVector<RiddleRecord> riddles;
+    const QStringList answers = {QStringLiteral("Sky"),   QStringLiteral("SKY"),   QStringLiteral("sky"),
+                                 QString(),               QStringLiteral("Äpfel"), QStringLiteral("äpfel"),
+                                 QStringLiteral("alone"), QString(),               QStringLiteral("O'Brien"),
+                                 QStringLiteral("o'brien"), QStringLiteral("Straße"), QStringLiteral("ß")};
+    for (int i = 0; i < 300; ++i)
+        riddles << MakeRiddle(QStringLiteral("body %1").arg(i), answers.at(i % answers.size()) + (i % 7 == 0 ? QString::number(i % 3) : QString()),
+                              i % 5 == 0 ? QString() : answers.at((i * 7) % answers.size()));
+    TestDatabase db(riddles);
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE ID % 11 = 0"));
+    for (const QString &view : {RecordSources::AnswerDuplicates, RecordSources::AuthorDuplicates}) {
+        const QString expected = db.QueryText(QStringLiteral("SELECT group_concat(r, '|') FROM (SELECT %1 || '=' || NumberOfDups "
+                                                             "|| '@' || FirstID AS r FROM %2)")
+                                                  .arg(RecordSources::Fields(view).first(), view));
+        auto set = Database::Open(db.path(), nullptr)->OpenRecordset(view);
+        QStringList seen;
+        const QString key = RecordSources::Fields(view).first();
+        while (!set->Eof()) {
+            seen << set->Fields(key).Value() + u'=' + set->Fields(QStringLiteral("NumberOfDups")).Value() + u'@'
+                        + set->Fields(QStringLiteral("FirstID")).Value();
+            QVERIFY(set->MoveNext().ok());
+        }
+        QCOMPARE(seen.join(u'|'), expected);
+        QCOMPARE(set->RecordCount(), seen.size());
+        // Each group is found by its value in any case, and is the view's row.
+        for (const QString &row : std::as_const(seen)) {
+            const QString value = row.section(u'=', 0, 0);
+            const QString upper = EqualWithoutCase(value.toUpper(), value) ? value.toUpper() : value;
+            QVERIFY(set->FindFirst(key, upper).ok());
+            QCOMPARE(set->Fields(key).Value() + u'=' + set->Fields(QStringLiteral("NumberOfDups")).Value() + u'@'
+                         + set->Fields(QStringLiteral("FirstID")).Value(),
+                     row);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

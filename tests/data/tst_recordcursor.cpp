@@ -5,7 +5,13 @@
 #include "data/RecordSources.h"
 #include "fixtures/TestDatabase.h"
 
+#include "data/TextCompare.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <sqlite3.h>
@@ -62,13 +68,24 @@ QVector<RiddleRecord> ThreeRiddles()
             MakeRiddle(QStringLiteral("Body three"), QStringLiteral("Äpfel"), QStringLiteral("Cy"))};
 }
 
+// The order field a screen names for a riddle query's list cursor.
+QString OrderFieldOf(const QString &source)
+{
+    if (source == RecordSources::ByAnswer)
+        return QStringLiteral("Answer");
+    if (source == RecordSources::ByAuthor)
+        return QStringLiteral("Author");
+    return QString();
+}
+
 // A cursor on a source of the fixture's file, named as a screen names it.
 struct Cursor
 {
-    explicit Cursor(const QString &source = RecordSources::Riddles)
+    explicit Cursor(const QString &source = RecordSources::Riddles, const QString &orderField = QStringLiteral("-"))
     {
         cursor.SetDatabaseName(DatabasePath());
         cursor.SetRecordSource(source);
+        cursor.SetOrderField(orderField == QLatin1String("-") ? OrderFieldOf(source) : orderField);
         cursor.SetRepositionHandler([this] { ++repositions; });
         cursor.SetValidateHandler([this] { ++validations; });
     }
@@ -114,6 +131,19 @@ private slots:
     void fieldsByNameAndChunks();
     void heldFieldReadsTheRowAsStoredNow();
     void longestBodyRoundTrips();
+
+    void valueChangedWhileWalkingLosesAndRepeatsNoRow_data();
+    void valueChangedWhileWalkingLosesAndRepeatsNoRow();
+    void positionsAreCountedWhenAsked_data();
+    void positionsAreCountedWhenAsked();
+    void anOpenByItselfRaisesErrorOnce();
+    void writesWithoutARowFailWithTheReason();
+    void presenceTellsGoneFromUnreadable();
+    void damageIsReportedOnceForTheFile();
+    void failuresReadAsWordsNamingTheFile();
+    void readsShareATransactionOnlyBriefly();
+    void aReadBurstEndsBeforeAnythingButATick();
+    void groupsStayAsTheCursorReadThem();
 };
 
 void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
@@ -143,25 +173,32 @@ void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
 void TestRecordCursor::findsTheWholeKeyWithoutRegardToCase_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("orderField");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("found");
-    for (const QString &source : {RecordSources::Riddles, RecordSources::ByAnswer}) {
-        const QByteArray s = source.toUtf8();
-        QTest::newRow(s + " quote") << source << QStringLiteral("O'Brien's \"cat\"") << QStringLiteral("Body two");
-        QTest::newRow(s + " ascii case") << source << QStringLiteral("SKY") << QStringLiteral("Body one");
-        QTest::newRow(s + " umlaut case") << source << QStringLiteral("äPFEL") << QStringLiteral("Body three");
-        QTest::newRow(s + " part of a key") << source << QStringLiteral("Sk") << QString();
-        QTest::newRow(s + " pattern") << source << QStringLiteral("S%") << QString();
+    // The table, the riddle query walked along its order, and the same query
+    // read whole because its cursor names no order.
+    const std::pair<QString, QString> ways[] = {{RecordSources::Riddles, QString()},
+                                                {RecordSources::ByAnswer, QStringLiteral("Answer")},
+                                                {RecordSources::ByAnswer, QString()}};
+    for (const auto &[source, order] : ways) {
+        const QByteArray s = source.toUtf8() + (order.isEmpty() ? "" : " by " + order.toUtf8());
+        QTest::newRow(s + " quote") << source << order << QStringLiteral("O'Brien's \"cat\"") << QStringLiteral("Body two");
+        QTest::newRow(s + " ascii case") << source << order << QStringLiteral("SKY") << QStringLiteral("Body one");
+        QTest::newRow(s + " umlaut case") << source << order << QStringLiteral("äPFEL") << QStringLiteral("Body three");
+        QTest::newRow(s + " part of a key") << source << order << QStringLiteral("Sk") << QString();
+        QTest::newRow(s + " pattern") << source << order << QStringLiteral("S%") << QString();
     }
 }
 
 void TestRecordCursor::findsTheWholeKeyWithoutRegardToCase()
 {
     QFETCH(QString, source);
+    QFETCH(QString, orderField);
     QFETCH(QString, key);
     QFETCH(QString, found);
     TestDatabase db(ThreeRiddles());
-    Cursor c(source);
+    Cursor c(source, orderField);
     FakeLabel body(c.cursor, QStringLiteral("Riddle"));
     QVERIFY(c.cursor.Refresh().ok());
     QVERIFY(c.set().MoveLast().ok());
@@ -461,49 +498,86 @@ static QVector<RiddleRecord> ManyRiddles()
 void TestRecordCursor::readsLargeSourcesWholeAndInOrder_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("orderField");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("table") << RecordSources::Riddles << QStringLiteral("Riddle")
-                           << QStringLiteral("SELECT Riddle AS v FROM crypticdb ORDER BY ID");
-    QTest::newRow("by answer") << RecordSources::ByAnswer << QStringLiteral("Riddle")
-                               << QStringLiteral("SELECT Riddle AS v FROM riddleQuery");
-    QTest::newRow("grouped") << RecordSources::AnswerDuplicates << QStringLiteral("AnswerField")
-                             << QStringLiteral("SELECT AnswerField AS v FROM riddleDuplicate");
+    QTest::addColumn<QString>("redefinition");
+    QTest::newRow("table") << RecordSources::Riddles << QString() << QStringLiteral("Riddle")
+                           << QStringLiteral("SELECT Riddle AS v FROM crypticdb ORDER BY ID") << QString();
+    QTest::newRow("by answer") << RecordSources::ByAnswer << QStringLiteral("Answer") << QStringLiteral("Riddle")
+                               << QStringLiteral("SELECT Riddle AS v FROM riddleQuery") << QString();
+    QTest::newRow("by author") << RecordSources::ByAuthor << QStringLiteral("Author") << QStringLiteral("Riddle")
+                               << QStringLiteral("SELECT Riddle AS v FROM riddleAuthorQuery") << QString();
+    QTest::newRow("by answer, read whole") << RecordSources::ByAnswer << QString() << QStringLiteral("Riddle")
+                                           << QStringLiteral("SELECT Riddle AS v FROM riddleQuery") << QString();
+    QTest::newRow("grouped") << RecordSources::AnswerDuplicates << QString() << QStringLiteral("AnswerField")
+                             << QStringLiteral("SELECT AnswerField AS v FROM riddleDuplicate") << QString();
+    QTest::newRow("grouped counts") << RecordSources::AnswerDuplicates << QString() << QStringLiteral("NumberOfDups")
+                                    << QStringLiteral("SELECT AnswerField || '=' || NumberOfDups AS v FROM riddleDuplicate")
+                                    << QString();
+    QTest::newRow("grouped authors") << RecordSources::AuthorDuplicates << QString() << QStringLiteral("AuthorField")
+                                     << QStringLiteral("SELECT AuthorField AS v FROM riddleAuthorDuplicate") << QString();
+    // A file whose grouped view says something else is read as it says.
+    QTest::newRow("grouped otherwise")
+        << RecordSources::AnswerDuplicates << QString() << QStringLiteral("AnswerField")
+        << QStringLiteral("SELECT AnswerField AS v FROM riddleDuplicate")
+        << QStringLiteral("CREATE VIEW riddleDuplicate AS SELECT Answer AS AnswerField, COUNT(*) AS NumberOfDups, "
+                          "MAX(ID) FROM crypticdb GROUP BY Answer COLLATE UNICODE_NOCASE HAVING COUNT(*) > 2 "
+                          "ORDER BY Answer COLLATE UNICODE_NOCASE DESC");
 }
 
 void TestRecordCursor::readsLargeSourcesWholeAndInOrder()
 {
     QFETCH(QString, source);
+    QFETCH(QString, orderField);
     QFETCH(QString, field);
     QFETCH(QString, expected);
+    QFETCH(QString, redefinition);
     TestDatabase db(ManyRiddles());
+    if (!redefinition.isEmpty()) {
+        db.Execute(QStringLiteral("DROP VIEW %1").arg(source));
+        db.Execute(redefinition);
+    }
+    const bool counts = field == QLatin1String("NumberOfDups");
     const QStringList all = db.QueryText(QStringLiteral("SELECT group_concat(v, '|') FROM (%1)").arg(expected))
                                 .split(u'|');
-    QVERIFY(all.size() > 600);
+    QVERIFY(all.size() > 4);
+    const auto shown = [&](RecordSet &set) {
+        return counts ? set.CurrentValue(QStringLiteral("AnswerField")) + u'=' + set.CurrentValue(field)
+                      : set.CurrentValue(field);
+    };
 
     // Walking every row sees each once, in the source's own order.
-    Cursor walk(source);
+    Cursor walk(source, orderField);
     FakeLabel label(walk.cursor, field);
+    FakeLabel key(walk.cursor, counts ? QStringLiteral("AnswerField") : field);
     QVERIFY(walk.cursor.Refresh().ok());
     QStringList seen;
     while (!walk.set().Eof()) {
-        seen << walk.set().CurrentValue(field);
+        seen << shown(walk.set());
         QVERIFY(walk.set().MoveNext().ok());
     }
     QCOMPARE(seen, all);
 
     // A find or a move to the last row reaches past what was read so far; a
     // grouped source keeps its current row while the rest is read.
-    Cursor jump(source);
+    const QString findField = counts ? QStringLiteral("AnswerField") : field;
+    const auto keyOf = [&](const QString &value) { return counts ? value.section(u'=', 0, 0) : value; };
+    Cursor jump(source, orderField);
     FakeLabel jumped(jump.cursor, field);
+    FakeLabel jumpedKey(jump.cursor, findField);
     QVERIFY(jump.cursor.Refresh().ok());
     QVERIFY(jump.set().MoveNext().ok());
-    const QString second = jumped.text;
-    QVERIFY(jump.set().FindFirst(field, all.last()).ok());
-    QCOMPARE(jumped.text, all.last());
-    QVERIFY(jump.set().FindFirst(field, second).ok());
-    QCOMPARE(jumped.text, second);
+    const QString second = shown(jump.set());
+    QVERIFY(jump.set().FindFirst(findField, keyOf(all.last())).ok());
+    QCOMPARE(shown(jump.set()), all.last());
+    QVERIFY(jump.set().FindFirst(findField, keyOf(second)).ok());
+    QCOMPARE(shown(jump.set()), second);
+    QCOMPARE(jump.set().AbsolutePosition(), all.indexOf(second));
+    QVERIFY(jump.set().MoveNext().ok());
+    QCOMPARE(shown(jump.set()), all.at(all.indexOf(second) + 1));
     QVERIFY(jump.set().MoveLast().ok());
+    QCOMPARE(shown(jump.set()), all.last());
     QCOMPARE(jump.set().RecordCount(), all.size());
     QCOMPARE(jump.set().AbsolutePosition(), all.size() - 1);
 }
@@ -713,6 +787,382 @@ void TestRecordCursor::longestBodyRoundTrips()
     QVERIFY(c.set().AddNew().ok());
     QCOMPARE(db.RiddleCount(), 1);
     QCOMPARE(JoinRiddleBody(db.Riddles().first().parts), body.left(1530));
+}
+
+namespace {
+
+// A cursor's view of another program holding the file: the shared
+// connection gives up after `ms` instead of the program's five seconds.
+void WaitOnLocksFor(RecordCursor &cursor, int ms)
+{
+    sqlite3_busy_timeout(cursor.CursorDatabase()->handle(), ms);
+}
+
+struct OtherProgram
+{
+    explicit OtherProgram(const QString &path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        RegisterCaseFreeCollation(db);
+    }
+    ~OtherProgram() { sqlite3_close(db); }
+    int Execute(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    sqlite3 *db = nullptr;
+};
+
+} // namespace
+
+void TestRecordCursor::valueChangedWhileWalkingLosesAndRepeatsNoRow_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("by");
+    QTest::addColumn<bool>("walkOn");
+    for (const char *changed : {"the row last read", "a row read before"})
+        for (const char *by : {"another cursor", "another program"})
+            for (bool walkOn : {true, false})
+                QTest::addRow("%s, by %s, then %s", changed, by, walkOn ? "walk on" : "MoveLast")
+                    << QString::fromLatin1(changed) << QString::fromLatin1(by) << walkOn;
+}
+
+// A list cursor has read part of the riddles by answer when a riddle it has
+// passed gets an answer that sorts later: the walk neither skips the rows
+// between nor reads that riddle twice, and the count stays exact.
+void TestRecordCursor::valueChangedWhileWalkingLosesAndRepeatsNoRow()
+{
+    QFETCH(QString, changed);
+    QFETCH(QString, by);
+    QFETCH(bool, walkOn);
+    TestDatabase db(ManyRiddles());
+    Cursor walk(RecordSources::ByAnswer);
+    FakeLabel answer(walk.cursor, QStringLiteral("Answer"));
+    QVERIFY(walk.cursor.Refresh().ok());
+    QVector<Bookmark> seen{*walk.set().CurrentBookmark()};
+    for (int i = 0; i < 599; ++i) {
+        QVERIFY(walk.set().MoveNext().ok());
+        seen << *walk.set().CurrentBookmark();
+    }
+    const Bookmark moved = changed == QLatin1String("the row last read") ? seen.last() : seen.at(500);
+    if (by == QLatin1String("another cursor")) {
+        Cursor editor;
+        FakeLabel edited(editor.cursor, QStringLiteral("Answer"));
+        QVERIFY(editor.set().SetBookmark(moved).ok());
+        edited.SetText(QStringLiteral("zz sorts after every other answer"));
+        QVERIFY(editor.cursor.UpdateRecord().ok());
+    } else {
+        db.Execute(QStringLiteral("UPDATE crypticdb SET Answer = 'zz sorts after every other answer' WHERE ID = %1")
+                       .arg(moved));
+    }
+    if (walkOn) {
+        while (walk.set().MoveNext().ok() && !walk.set().Eof())
+            seen << *walk.set().CurrentBookmark();
+        QCOMPARE(seen.size(), 1500);
+        QCOMPARE(QSet<Bookmark>(seen.cbegin(), seen.cend()).size(), 1500);
+    } else {
+        QVERIFY(walk.set().MoveLast().ok());
+        QCOMPARE(walk.set().RecordCount(), 1500);
+        QCOMPARE(walk.set().AbsolutePosition(), 1499);
+        QCOMPARE(answer.text, QStringLiteral("zz sorts after every other answer"));
+    }
+}
+
+void TestRecordCursor::positionsAreCountedWhenAsked_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("table") << RecordSources::Riddles;
+    QTest::newRow("by answer") << RecordSources::ByAnswer;
+    QTest::newRow("grouped") << RecordSources::AnswerDuplicates;
+}
+
+void TestRecordCursor::positionsAreCountedWhenAsked()
+{
+    QFETCH(QString, source);
+    TestDatabase db(ManyRiddles());
+    Cursor c(source);
+    QVERIFY(c.cursor.Refresh().ok());
+    qint64 rows = 0;
+    while (!c.set().Eof()) {
+        QCOMPARE(c.set().AbsolutePosition(), rows);
+        ++rows;
+        QVERIFY(c.set().MoveNext().ok());
+    }
+    QCOMPARE(c.set().AbsolutePosition(), -1);
+    QCOMPARE(c.set().RecordCount(), rows);
+    if (source == RecordSources::AnswerDuplicates)
+        return;
+    // Rows deleted before the current one elsewhere move it forward.
+    QVERIFY(c.set().MoveLast().ok());
+    QCOMPARE(c.set().AbsolutePosition(), rows - 1);
+    QVERIFY(c.set().MoveFirst().ok());
+    const Bookmark first = *c.set().CurrentBookmark();
+    QVERIFY(c.set().MoveNext().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(c.set().AbsolutePosition(), 2);
+    Cursor other;
+    QVERIFY(other.set().SetBookmark(first).ok());
+    QVERIFY(other.set().Delete().ok());
+    QCOMPARE(c.set().AbsolutePosition(), 1);
+    QVERIFY(c.set().MoveNext().ok());
+    QCOMPARE(c.set().AbsolutePosition(), 2);
+}
+
+// An open the cursor does by itself raises Error, once: the loader's ticks
+// and every later use of the set get its reason back without a new message
+// until the cursor is named afresh.
+void TestRecordCursor::anOpenByItselfRaisesErrorOnce()
+{
+    TestDatabase db(ThreeRiddles());
+    QStringList reported;
+    RecordCursor cursor(QStringLiteral("DataStart"));
+    cursor.SetUnansweredErrorReporter([&](const DataStatus &status) { reported << status.description(); });
+    cursor.SetDatabaseName(DatabasePath() + QStringLiteral(".gone"));
+    cursor.SetRecordSource(RecordSources::Riddles);
+
+    RecordSet &set = cursor.Recordset();
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.first().contains(QStringLiteral("does not exist")), qPrintable(reported.first()));
+    const DataStatus moved = set.MoveLast();
+    QCOMPARE(moved.description(), reported.first());
+    qint64 count = -1;
+    QCOMPARE(set.CountRecords(count).description(), reported.first());
+    QCOMPARE(cursor.OpenFailure().description(), reported.first());
+    for (int tick = 0; tick < 3; ++tick)
+        QVERIFY(!cursor.Recordset().MoveNext().ok());
+    FakeLabel label(cursor, QStringLiteral("Answer"));
+    cursor.OpenAfterLoad();
+    QCOMPARE(reported.size(), 1);
+
+    // Named afresh, it tries again: a binding that needs the rows opens it.
+    cursor.SetDatabaseName(DatabasePath());
+    FakeLabel author(cursor, QStringLiteral("Author"));
+    QVERIFY(cursor.IsOpen());
+    QCOMPARE(author.text, QStringLiteral("Ann"));
+    QVERIFY(cursor.OpenFailure().ok());
+    cursor.SetRecordSource(QStringLiteral("noSuchTable"));
+    label.SetDataField(QStringLiteral("Answer"));
+    QCOMPARE(reported.size(), 2);
+    QVERIFY(reported.last().contains(QStringLiteral("noSuchTable")));
+}
+
+void TestRecordCursor::writesWithoutARowFailWithTheReason()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.set().MoveLast().ok());
+    QVERIFY(c.set().MoveNext().ok());
+    answer.SetText(QStringLiteral("nowhere to go"));
+    QCOMPARE(c.cursor.UpdateRecord().description(), DataStatus::NoCurrentRecord().description());
+
+    QVERIFY(c.set().MoveFirst().ok());
+    QVERIFY(c.set().Delete().ok());
+    QCOMPARE(c.cursor.UpdateRecord().description(), DataStatus::RecordIsDeleted().description());
+
+    // The row another cursor deleted first is not deleted again as if it
+    // were there, nor are its values stored.
+    QVERIFY(c.set().MoveNext().ok());
+    Cursor other;
+    QVERIFY(other.set().FindFirst(QStringLiteral("Answer"), answer.text).ok());
+    QVERIFY(other.set().Delete().ok());
+    QCOMPARE(c.set().Delete().description(), DataStatus::RecordIsDeleted().description());
+    answer.SetText(QStringLiteral("into a deleted row"));
+    QCOMPARE(c.cursor.UpdateRecord().description(), DataStatus::RecordIsDeleted().description());
+    QCOMPARE(db.RiddleCount(), 1);
+    QCOMPARE(db.Riddles().first().answer, QStringLiteral("Äpfel"));
+}
+
+void TestRecordCursor::presenceTellsGoneFromUnreadable()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    QVERIFY(c.cursor.Refresh().ok());
+    const Bookmark first = *c.set().CurrentBookmark();
+    QCOMPARE(c.set().RowPresence(first), RecordSet::Presence::Stands);
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE ID = %1").arg(first));
+    QCOMPARE(c.set().RowPresence(first), RecordSet::Presence::Gone);
+    QVERIFY(!c.set().Contains(first));
+
+    // Held by another program past the wait, the row is neither there nor gone.
+    OtherProgram other(db.path());
+    QCOMPARE(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    WaitOnLocksFor(c.cursor, 20);
+    DataStatus why;
+    QCOMPARE(c.set().RowPresence(first + 1, &why), RecordSet::Presence::Unknown);
+    QVERIFY(why.IsBusy());
+    QCOMPARE(why.file(), c.cursor.CursorDatabase()->path());
+    other.Execute("ROLLBACK");
+    QCOMPARE(c.set().RowPresence(first + 1), RecordSet::Presence::Stands);
+}
+
+// A file damaged after it was opened fine: every cursor that meets the
+// damage by itself raises Error, but it reaches the user once.
+void TestRecordCursor::damageIsReportedOnceForTheFile()
+{
+    TestDatabase db(ManyRiddles());
+    db.DamagePagesFrom(db.RootPage(QStringLiteral("crypticdb_answer")));
+    QStringList reported;
+    const auto cursorOn = [&](const QString &source) {
+        auto cursor = std::make_unique<Cursor>(source);
+        cursor->cursor.SetUnansweredErrorReporter([&](const DataStatus &status) { reported << status.file(); });
+        return cursor;
+    };
+    auto byAnswer = cursorOn(RecordSources::ByAnswer);
+    auto dups = cursorOn(RecordSources::AnswerDuplicates);
+    auto byAuthor = cursorOn(RecordSources::ByAuthor);
+    byAnswer->cursor.OpenAfterLoad();
+    dups->cursor.OpenAfterLoad();
+    byAuthor->cursor.OpenAfterLoad();
+    QCOMPARE(reported, QStringList{byAnswer->cursor.CursorDatabase()->path()});
+    QVERIFY(!byAnswer->cursor.IsOpen());
+    QVERIFY(byAnswer->cursor.OpenFailure().IsDamage());
+    QVERIFY(!dups->cursor.IsOpen());
+    // A handler's own operation is told, not the user a second time.
+    QVERIFY(byAnswer->set().MoveNext().IsDamage());
+    QCOMPARE(reported.size(), 1);
+}
+
+void TestRecordCursor::failuresReadAsWordsNamingTheFile()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.cursor.Refresh().ok());
+    const QString file = QDir::toNativeSeparators(c.cursor.CursorDatabase()->path());
+
+    answer.SetText(QString(256, u'x'));
+    const DataStatus tooLong = c.cursor.UpdateRecord();
+    c.set().DropPending();
+    QVERIFY(DataFailureText(tooLong).contains(QStringLiteral("too long")));
+
+    OtherProgram other(db.path());
+    QCOMPARE(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    WaitOnLocksFor(c.cursor, 20);
+    answer.SetText(QStringLiteral("Cloud"));
+    const DataStatus busy = c.cursor.UpdateRecord();
+    other.Execute("ROLLBACK");
+    c.set().DropPending();
+    QCOMPARE(DataFailureText(busy), QStringLiteral("another program is using the file %1; try again when it has "
+                                                   "finished.").arg(file));
+
+    c.cursor.SetDatabaseName(QString());
+    QVERIFY(!c.cursor.IsOpen());
+    db.DamagePagesFrom(2);
+    c.cursor.SetDatabaseName(DatabasePath());
+    WaitOnLocksFor(c.cursor, 20);
+    QCOMPARE(DataFailureText(c.cursor.Refresh()), QStringLiteral("the file %1 is damaged.").arg(file));
+    QCOMPARE(DataFailureText(DataStatus()), QString());
+    QCOMPARE(DataFailureText(DataStatus::NoCurrentRecord()), QStringLiteral("no riddle is selected."));
+}
+
+// While the event loop runs, reads in quick succession share one read
+// transaction; it is let go within a tenth of a second, so another program
+// can write, and before this program's own write.
+void TestRecordCursor::readsShareATransactionOnlyBriefly()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    OtherProgram other(db.path());
+    bool heldWhileReading = false;
+    bool otherKeptOut = false;
+    qint64 otherWroteAfterMs = -1;
+    bool ownWriteCommitted = false;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer retry;
+    QTimer::singleShot(0, &loop, [&] {
+        (void)c.cursor.Refresh();
+        (void)c.set().MoveNext();
+        heldWhileReading = c.cursor.CursorDatabase()->InReadBurst();
+        // The program's own write lets the reads go first and is stored at once.
+        answer.SetText(QStringLiteral("Cloud"));
+        ownWriteCommitted = c.cursor.UpdateRecord().ok()
+                         && db.QueryText(QStringLiteral("SELECT count(*) FROM crypticdb WHERE Answer = 'Cloud'"))
+                                == QLatin1String("1");
+        (void)c.set().MoveNext();
+        clock.start();
+        otherKeptOut = other.Execute("BEGIN IMMEDIATE; UPDATE crypticdb SET Author = 'Other'; COMMIT") == SQLITE_BUSY;
+        retry.callOnTimeout([&] {
+            if (other.Execute("COMMIT") == SQLITE_OK || clock.elapsed() > 1000) {
+                otherWroteAfterMs = clock.elapsed();
+                loop.quit();
+            }
+        });
+        retry.start(2);
+    });
+    loop.exec();
+    QVERIFY(heldWhileReading);
+    QVERIFY(ownWriteCommitted);
+    QVERIFY(otherKeptOut);
+    QVERIFY2(otherWroteAfterMs >= 0 && otherWroteAfterMs <= 100, qPrintable(QString::number(otherWroteAfterMs)));
+    QCOMPARE(db.QueryText(QStringLiteral("SELECT group_concat(DISTINCT Author) FROM crypticdb")), QStringLiteral("Other"));
+}
+
+// A loader's next tick finds the reads still shared; anything else the
+// program handles (here a queued call, as a click or a paste would be) finds
+// them let go, however long it then keeps the program busy.
+void TestRecordCursor::aReadBurstEndsBeforeAnythingButATick()
+{
+    TestDatabase db(ThreeRiddles());
+    Cursor c;
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    bool heldAtTick = false;
+    bool heldAtOtherEvent = true;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setInterval(1);
+    QTimer::singleShot(0, &loop, [&] {
+        (void)c.cursor.Refresh();
+        tick.start();
+    });
+    tick.callOnTimeout([&] {
+        heldAtTick = c.cursor.CursorDatabase()->InReadBurst();
+        (void)c.set().MoveNext();
+        QMetaObject::invokeMethod(
+            &loop,
+            [&] {
+                heldAtOtherEvent = c.cursor.CursorDatabase()->InReadBurst();
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    loop.exec();
+    QVERIFY(heldAtTick);
+    QVERIFY(!heldAtOtherEvent);
+}
+
+// A grouped cursor keeps each group as it first read it, count and spelling,
+// for its life; a cursor opened afterwards sees the file as it is then.
+void TestRecordCursor::groupsStayAsTheCursorReadThem()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("Sky")), MakeRiddle(QStringLiteral("2"), QStringLiteral("SKY")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("sky")), MakeRiddle(QStringLiteral("4"), QStringLiteral("apple")),
+                     MakeRiddle(QStringLiteral("5"), QStringLiteral("Apple"))});
+    const auto rowOf = [](Cursor &c) {
+        return c.set().CurrentValue(QStringLiteral("AnswerField")) + u'=' + c.set().CurrentValue(QStringLiteral("NumberOfDups"));
+    };
+    Cursor dups(RecordSources::AnswerDuplicates);
+    FakeLabel key(dups.cursor, QStringLiteral("AnswerField"));
+    FakeLabel count(dups.cursor, QStringLiteral("NumberOfDups"));
+    QVERIFY(dups.cursor.Refresh().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
+    QVERIFY(dups.set().MoveNext().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("Sky=3"));
+
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Riddle IN ('1', '4')"));
+    QVERIFY(dups.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("APPLE")).ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
+    QVERIFY(dups.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("sky")).ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("Sky=3"));
+
+    Cursor fresh(RecordSources::AnswerDuplicates);
+    FakeLabel freshKey(fresh.cursor, QStringLiteral("AnswerField"));
+    FakeLabel freshCount(fresh.cursor, QStringLiteral("NumberOfDups"));
+    QVERIFY(fresh.cursor.Refresh().ok());
+    QCOMPARE(rowOf(fresh), QStringLiteral("SKY=2"));
+    QCOMPARE(fresh.set().RecordCount(), 1);
+    QVERIFY(fresh.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("apple")).ok());
+    QCOMPARE(rowOf(fresh), QStringLiteral("SKY=2"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordCursor)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/Paging.h"
+#include "data/RecordSources.h"
+
+#include <map>
+#include <utility>
+
+// A grouped view whose grouping the program knows (the answers and authors
+// that riddles share). The view can only be computed from its start, so
+// its rows are formed from the table through the index on the grouped
+// column: a find reads one group, a walk reads the groups after the last one
+// read, a page at a time, the first page small. A group is held by its value,
+// and a group once read stays as it was read for the cursor's life: the
+// duplicate check goes on finding, with the count it listed, an answer whose
+// riddles it has deleted since.
+class GroupedPaging : public PagingBase
+{
+public:
+    GroupedPaging(std::shared_ptr<Database> database, const RecordSources::Grouping &grouping, const QString &source,
+                  QStringList columns);
+
+    DataStatus First(PagedRow &row, bool &found) override;
+    DataStatus Last(PagedRow &row, bool &found) override;
+    DataStatus After(const RowPlace &place, PagedRow &row, bool &found) override;
+    DataStatus Reread(const RowPlace &place, const QVector<int> &columns, PagedRow &row, bool &found) override;
+    DataStatus AtBookmark(Bookmark bookmark, PagedRow &row, bool &found) override;
+    DataStatus Find(int column, const QString &key, FindMode mode, const RowPlace *from, PagedRow &row,
+                    bool &found) override;
+    DataStatus Count(qint64 &count) override;
+    DataStatus Position(const RowPlace &place, qint64 &position) override;
+
+private:
+    enum class Range { All, After, Before, Equal };
+    // The groups as the view forms them, in its order, limited to a range
+    // of the grouped column: ?1 the range's value, ?2 the fewest rows, ?3
+    // how many groups.
+    QString Groups(Range range, bool descending) const;
+    DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending);
+    DataStatus FromPage(qsizetype index, PagedRow &row, bool &found);
+    DataStatus ReadGroup(const QString &value, PagedRow &row, bool &found);
+    // The group as this cursor first read it.
+    const PagedRow &Held(const PagedRow &row);
+
+    struct CaseFreeLess
+    {
+        bool operator()(const QString &a, const QString &b) const;
+    };
+
+    RecordSources::Grouping m_grouping;
+    QString m_table;      // quoted
+    QString m_grouped;    // quoted
+    int m_key = -1;       // the key field's column
+    QString m_selectList; // the view's columns, formed from the table
+    std::map<QString, PagedRow, CaseFreeLess> m_held;
+    QVector<PagedRow> m_page;
+    std::pair<unsigned, qint64> m_pageStamp;
+    qint64 m_nextPageSize = 0;
+};
