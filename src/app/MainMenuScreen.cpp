@@ -5,6 +5,7 @@
 #include "data/RecordSources.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 
@@ -76,10 +77,22 @@ void MainMenuScreen::OnActivate()
     DataStart.SetDatabaseName(DatabasePath());
     DataStart.SetRecordSource(RecordSources::Riddles);
     RecordSet &riddles = DataStart.Recordset();
-    qint64 count = 0;
-    if (riddles.RecordCount() > 0 && riddles.MoveLast().ok())
-        count = riddles.RecordCount();
-    Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(QString::number(count));
+    // A table that could not be read is no empty table: its count stays
+    // blank rather than 0. A cursor that could not open has said why.
+    QString figure;
+    if (riddles.IsOpen()) {
+        qint64 count = 0;
+        DataStatus read = riddles.MoveLast();
+        if (read.ok())
+            read = riddles.CountRecords(count);
+        else if (read.IsNoCurrentRecord())
+            read = DataStatus(); // no riddle at all
+        if (read.ok())
+            figure = QString::number(count);
+        else
+            MsgBox(DataFailureText(read));
+    }
+    Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(figure);
 }
 
 void MainMenuScreen::ShowScreen(const QString &name)

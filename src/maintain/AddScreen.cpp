@@ -4,7 +4,7 @@
 #include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
+#include "platform/CursorEvents.h"
 #include "platform/Screens.h"
 
 namespace {
@@ -50,6 +50,8 @@ const BindingSpec BindingTable[] = {
     {.control = "lblAnswer", .cursor = "DataEdit1"},  {.control = "lblAuthor", .cursor = "DataEdit1"},
     {.control = "lblHidden2", .cursor = "DataAuthorList1", .field = "AuthorField"},
 };
+
+const QString NotAdded = QStringLiteral("The riddle was not added");
 
 QString TooLongMessage(const QString &what)
 {
@@ -175,7 +177,7 @@ void AddScreen::AddRiddle()
     RecordSet &riddles = Cursor(QStringLiteral("DataEdit1")).Recordset();
     if (!Change) {
         if (const DataStatus started = riddles.AddNew(); !started.ok()) {
-            MsgBox(started.description());
+            ReportFailedWrite(NotAdded, started);
             return;
         }
         Change = true;
@@ -190,7 +192,7 @@ void AddScreen::AddRiddle()
         // The refused values must not stay pending: they would refuse every
         // later row too. The boxes keep them for the user to mend.
         riddles.DropPending();
-        MsgBox(stored.description());
+        ReportFailedWrite(NotAdded, stored);
     }
 }
 

@@ -202,7 +202,7 @@ void DuplicateCheckScreen::DeleteRiddle()
     // A riddle the file would not let go stays shown, so the user never
     // takes it for deleted.
     if (const DataStatus deleted = riddles.Delete(); !deleted.ok()) {
-        ReportDataError(deleted);
+        ReportFailedWrite(QStringLiteral("The riddle was not deleted"), deleted);
         return;
     }
     // The riddle that followed in the table's order, or the new last one;

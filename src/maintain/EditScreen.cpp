@@ -103,6 +103,8 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                        .previous = "cmdPrevious"};
 
 const QString AnswerField = QStringLiteral("Answer");
+const QString NotChanged = QStringLiteral("The riddle was not changed");
+const QString NotDeleted = QStringLiteral("The riddle was not deleted");
 
 QString TooLongMessage(const QString &what)
 {
@@ -229,19 +231,33 @@ void EditScreen::FindPrevious()
     FillEditBoxes();
 }
 
-bool EditScreen::ShownRiddleStands()
+// Brings the riddle cursor back to the riddle the boxes were filled from.
+// One that another screen has deleted meanwhile is simply gone and nothing
+// is done; a file that cannot be read is reported with what was not done,
+// and the boxes keep the user's text.
+bool EditScreen::GoToShownRiddle(const QString &notDone)
 {
-    // Another screen may have deleted the row since it was shown: the file
-    // itself tells, not this cursor's rows.
-    return m_shownRiddle && DataEdit1().IsOpen() && DataEdit1().Recordset().Contains(*m_shownRiddle);
-}
-
-bool EditScreen::GoToShownRiddle()
-{
+    if (!m_shownRiddle || !DataEdit1().IsOpen())
+        return false;
     RecordSet &riddles = DataEdit1().Recordset();
+    DataStatus failure;
+    switch (riddles.RowPresence(*m_shownRiddle, &failure)) {
+    case RecordSet::Presence::Gone:
+        return false;
+    case RecordSet::Presence::Unknown:
+        ReportFailedWrite(notDone, failure);
+        return false;
+    case RecordSet::Presence::Stands:
+        break;
+    }
     if (riddles.CurrentBookmark() == m_shownRiddle)
         return true;
-    return riddles.SetBookmark(*m_shownRiddle).ok();
+    if (const DataStatus moved = riddles.SetBookmark(*m_shownRiddle); !moved.ok()) {
+        if (!moved.IsRecordDeleted())
+            ReportFailedWrite(notDone, moved);
+        return false;
+    }
+    return true;
 }
 
 void EditScreen::UpdateRiddle()
@@ -258,7 +274,7 @@ void EditScreen::UpdateRiddle()
         txtRiddle->ReplaceTextUndoably(TooLongMessage(QStringLiteral("an answer greater then 255 characters")));
         return;
     }
-    if (!ShownRiddleStands() || !GoToShownRiddle())
+    if (!GoToShownRiddle(NotChanged))
         return;
     for (int i = 0; i < 6; ++i) {
         lblRiddle[i]->SetCaption(riddlebody[i]);
@@ -271,7 +287,7 @@ void EditScreen::UpdateRiddle()
         // Values the file refused must not ride along into the next write
         // of whatever row the cursor moves to.
         riddles.DropPending();
-        ReportDataError(stored);
+        ReportFailedWrite(NotChanged, stored);
         return;
     }
     if (const std::optional<Bookmark> stored = riddles.LastModified())
@@ -280,10 +296,10 @@ void EditScreen::UpdateRiddle()
 
 void EditScreen::DeleteRiddle()
 {
-    if (!ShownRiddleStands() || !GoToShownRiddle())
+    if (!GoToShownRiddle(NotDeleted))
         return;
     if (const DataStatus deleted = DataEdit1().Recordset().Delete(); !deleted.ok()) {
-        ReportDataError(deleted);
+        ReportFailedWrite(NotDeleted, deleted);
         return;
     }
     m_shownRiddle.reset();

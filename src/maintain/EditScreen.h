@@ -43,10 +43,7 @@ private:
     void DeleteRiddle();
     void CheckDatabase();
     void CloseScreen();
-    // Whether a riddle is shown and still stands in the riddle table.
-    bool ShownRiddleStands();
-    // Brings the riddle cursor back to the shown riddle.
-    bool GoToShownRiddle();
+    bool GoToShownRiddle(const QString &notDone);
     // The riddle cursor, and the list cursor on riddleQuery.
     RecordCursor &DataEdit1() const;
     RecordCursor &DataEdit2() const;

@@ -16,6 +16,16 @@ bool ReportDataError(const DataStatus &status)
     return true;
 }
 
+QString FailedWriteText(const QString &notDone, const DataStatus &status)
+{
+    return notDone + QStringLiteral(": ") + DataFailureText(status);
+}
+
+void ReportFailedWrite(const QString &notDone, const DataStatus &status)
+{
+    MsgBox(FailedWriteText(notDone, status));
+}
+
 void ShowRecordPosition(RecordCursor &cursor, const QString &prefix)
 {
     SetDefaultPointer();

@@ -13,6 +13,11 @@ QString DataErrorText(const DataStatus &status);
 // Shows DataErrorText in a message box and waits for OK; the error then
 // counts as answered, so this returns true.
 bool ReportDataError(const DataStatus &status);
+// A write that a handler asked for and the file refused: what was not done
+// ("The riddle was not added") and why, in words a user reads, naming the
+// file.
+QString FailedWriteText(const QString &notDone, const DataStatus &status);
+void ReportFailedWrite(const QString &notDone, const DataStatus &status);
 // Default mouse pointer, then the cursor's caption: prefix and the 1-based
 // position of the current row, 0 when there is none.
 void ShowRecordPosition(RecordCursor &cursor, const QString &prefix);

@@ -189,7 +189,7 @@ void Form::AddCursor(RecordCursor &cursor)
     m_cursors.append(&cursor);
     // An error of the cursor's own work that the screen does not answer
     // still reaches the user.
-    cursor.SetUnansweredErrorReporter([](const DataStatus &status) { MsgBox(status.description()); });
+    cursor.SetUnansweredErrorReporter([](const DataStatus &status) { MsgBox(DataFailureText(status)); });
 }
 
 void Form::CreateControls(std::span<const ControlSpec> table)

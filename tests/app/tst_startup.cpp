@@ -71,6 +71,7 @@ private slots:
     void startsWithTheSplashAndEndsOnTheMenu();
     void menuCountsAtEveryActivation();
     void emptyTableShowsZero();
+    void unreadableTableShowsNoCount();
     void endsWithoutAQuestion_data();
     void endsWithoutAQuestion();
     void oneMenuOnly();
@@ -145,6 +146,31 @@ void TestStartup::menuCountsAtEveryActivation()
     Forms::Show(ScreenName::Help);
     ShowMainMenu();
     QCOMPARE(Count(), QStringLiteral("2"));
+}
+
+// Another program holding the file past the busy wait: the menu must not
+// claim an empty collection, and the user hears why, with the file's name.
+void TestStartup::unreadableTableShowsNoCount()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("a"), QStringLiteral("1")), MakeRiddle(QStringLiteral("b"), QStringLiteral("2"))});
+    ScreenFixture screens;
+    Main();
+    QCOMPARE(Count(), QStringLiteral("2"));
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        Forms::Show(ScreenName::Help);
+        Forms::Unload(ScreenName::Help);
+        QCOMPARE(Forms::ActiveForm(), Menu());
+    }
+    QCOMPARE(Count(), QString());
+    QCOMPARE(screens.messages.texts.size(), 1);
+    QVERIFY2(screens.messages.texts[0].contains(db.path()), qPrintable(screens.messages.texts[0]));
+    // Once the file is free again, the next activation counts.
+    Forms::Show(ScreenName::Help);
+    Forms::Unload(ScreenName::Help);
+    QCOMPARE(Count(), QStringLiteral("2"));
+    QCOMPARE(screens.messages.texts.size(), 1);
 }
 
 void TestStartup::emptyTableShowsZero()

@@ -261,6 +261,28 @@ void TestMaintain::addRefusedByTheDatabaseStoresNothing()
     QVERIFY(SameRiddle(stored[2], MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"), QStringLiteral("Short"))));
 }
 
+void TestMaintain::addToALockedFileSaysWhatWasNotDone()
+{
+    TestDatabase db(TwoRiddles);
+    ScreenFixture screens;
+    AddScreen add;
+    add.Type(QStringLiteral("body"), QStringLiteral("answer"), QStringLiteral("Ann"));
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        add.Add();
+    }
+    QCOMPARE(screens.messages.texts,
+             QStringList{QStringLiteral("The riddle was not added: another program is using the file %1; try again "
+                                        "when it has finished.")
+                             .arg(db.path())});
+    QCOMPARE(db.RiddleCount(), 2);
+    // The boxes keep what was typed, and the next Add stores it.
+    add.Add();
+    QCOMPARE(db.RiddleCount(), 3);
+    QVERIFY(SameRiddle(db.Riddles().last(), MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"), QStringLiteral("Ann"))));
+}
+
 void TestMaintain::pendingRowIsNeverStored()
 {
     TestDatabase db(TwoRiddles);

@@ -166,33 +166,6 @@ struct CheckScreen
     BoundLabel *figure = nullptr;
 };
 
-// Holds the whole file, as another program's exclusive transaction does.
-class FileLock
-{
-public:
-    explicit FileLock(const QString &path)
-    {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~FileLock() { Release(); }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-    bool held() const { return m_held; }
-    void Release()
-    {
-        if (m_held)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_held = false;
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
-
 } // namespace
 
 void TestMaintain::checkControlsStandAsDesigned_data()
@@ -703,8 +676,12 @@ void TestMaintain::checkRefusedDeleteKeepsTheRiddle()
 
     // Reported, and the riddle stays shown and stored: nothing looks deleted.
     QCOMPARE(screens.messages.texts.size(), 1);
-    QVERIFY2(screens.messages.texts[0].startsWith(QStringLiteral("Data error event hit err:")),
+    // What was not done and why, in words a user reads.
+    QVERIFY2(screens.messages.texts[0].startsWith(QStringLiteral("The riddle was not deleted: ")),
              qPrintable(screens.messages.texts[0]));
+    if (locked)
+        QVERIFY2(screens.messages.texts[0].contains(QStringLiteral("another program is using the file ") + db.path()),
+                 qPrintable(screens.messages.texts[0]));
     QVERIFY(SameRiddles(db.Riddles(), Shared));
     QVERIFY(s.Shows(Shared[1]));
     QCOMPARE(s.figure->Caption(), QStringLiteral("3"));

@@ -186,7 +186,8 @@ void TestMaintain::updateRefusedByTheDatabaseStoresNothing()
     edit.author->SetText(Repeated(u'w', 256));
     edit.Press("cmdUpdate");
     QCOMPARE(screens.messages.texts.size(), 1);
-    QVERIFY(screens.messages.texts[0].startsWith(QStringLiteral("Data error event hit err:")));
+    QCOMPARE(screens.messages.texts[0],
+             QStringLiteral("The riddle was not changed: a value is too long; a field holds at most 255 characters."));
     QVERIFY(SameRiddles(db.Riddles(), Riddles));
 
     // The refused values went nowhere: they hold the cursor up neither at
@@ -404,6 +405,50 @@ void TestMaintain::riddleDeletedElsewhereIsLeftAlone()
     edit.Press("cmdDelete");
     QVERIFY(SameRiddles(db.Riddles(), remaining));
     QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestMaintain::lockedFileIsReportedAndKeepsTheEdit_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("update") << "cmdUpdate" << "The riddle was not changed: ";
+    QTest::newRow("delete") << "cmdDelete" << "The riddle was not deleted: ";
+}
+
+// A riddle that another program keeps from being read is no riddle that is
+// gone: the user hears what was not done and why, and keeps the edit.
+void TestMaintain::lockedFileIsReportedAndKeepsTheEdit()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, notDone);
+    TestDatabase db(Riddles);
+    ScreenFixture screens;
+    EditScreen edit;
+    edit.Select(QStringLiteral("zebra"));
+    edit.TypeAtEndOfBody(QStringLiteral(" edited"));
+    const QString typed = edit.body->Text();
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        edit.Press(qPrintable(button));
+    }
+    QCOMPARE(screens.messages.texts.size(), 1);
+    QVERIFY2(screens.messages.texts[0].startsWith(notDone), qPrintable(screens.messages.texts[0]));
+    QVERIFY2(screens.messages.texts[0].contains(QStringLiteral("another program is using the file ") + db.path()),
+             qPrintable(screens.messages.texts[0]));
+    QCOMPARE(edit.body->Text(), typed);
+    QVERIFY(SameRiddles(db.Riddles(), Riddles));
+
+    // Once the file is free, the same button does its work on that riddle.
+    edit.Press(qPrintable(button));
+    QCOMPARE(screens.messages.texts.size(), 1);
+    if (button == QLatin1String("cmdDelete")) {
+        QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 3, nullptr)));
+    } else {
+        RiddleRecord stored = Riddles[3];
+        stored.parts = SplitRiddleBody(typed);
+        QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 3, &stored)));
+    }
 }
 
 void TestMaintain::changedAnswerDoesNotEnterTheList()

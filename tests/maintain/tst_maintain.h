@@ -25,6 +25,7 @@ private slots:
     void addStoresTheTextAsTyped();
     void refusalMessageStaysAfterAnAcceptedAdd();
     void addRefusedByTheDatabaseStoresNothing();
+    void addToALockedFileSaysWhatWasNotDone();
     void pendingRowIsNeverStored();
     void authorListHoldsEachKnownAuthorOnce_data();
     void authorListHoldsEachKnownAuthorOnce();
@@ -45,6 +46,8 @@ private slots:
     void deletedRiddleIsNoLongerShown();
     void deletingTheOnlyRiddle();
     void riddleDeletedElsewhereIsLeftAlone();
+    void lockedFileIsReportedAndKeepsTheEdit_data();
+    void lockedFileIsReportedAndKeepsTheEdit();
     void changedAnswerDoesNotEnterTheList();
     void loadingHoldsTheListAndTheButtons();
     void typingIsLimitedTo255Characters();
