@@ -108,8 +108,11 @@ QString DataFailureText(const DataStatus &status)
     case SQLITE_IOERR:
         return QStringLiteral("%1 could not be read or written (%2).").arg(file, status.description());
     case SQLITE_CONSTRAINT:
-        // Every field's only rule is its length.
-        return QStringLiteral("a value is too long; a field holds at most 255 characters.");
+        // Every field's own rule is its length; any other rule is one the
+        // file was given besides, and says itself what it refused.
+        if (status.engineCode() == SQLITE_CONSTRAINT_CHECK)
+            return QStringLiteral("a value is too long; a field holds at most 255 characters.");
+        return QStringLiteral("%1 refused it (%2).").arg(file, status.description());
     default:
         return QStringLiteral("%1 cannot be used (%2).").arg(file, status.description());
     }

@@ -195,7 +195,7 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
         }
     }
     if (!status.ok()) {
-        MsgBox(StepNotDone(step, status.description(), db->path()));
+        MsgBox(FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed."));
         return false;
     }
     return true;

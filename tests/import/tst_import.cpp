@@ -674,8 +674,8 @@ void TestImport::failedWriteLeavesTheTablesAsTheyWere()
     }
 
     const QString step = inRiddles ? QStringLiteral("Process Riddles") : QStringLiteral("Process Imports");
-    QCOMPARE(screens.messages.texts, QStringList{step + " was not done: database or disk is full. Nothing was changed in "
-                                                 + db.path() + "."});
+    QCOMPARE(screens.messages.texts, QStringList{step + " was not done: the file " + db.path()
+                                                 + " refused it (database or disk is full). Nothing was changed."});
     QCOMPARE(Staged(db), stagedBefore);
     QCOMPARE(StagedKeys(db), keysBefore);
     QCOMPARE(MemoRow(db), memoBefore);
@@ -722,7 +722,8 @@ void TestImport::lockedFileIsReportedAndNothingChanges()
     sqlite3_close(other);
 
     QCOMPARE(screens.messages.texts,
-             QStringList{"Process Imports was not done: database is locked. Nothing was changed in " + db.path() + "."});
+             QStringList{"Process Imports was not done: another program is using the file " + db.path()
+                         + "; try again when it has finished. Nothing was changed."});
     QCOMPARE(Staged(db), QStringList{""});
     QCOMPARE(MemoRow(db), Placeholder);
     QVERIFY(import.imports->isEnabled());
