@@ -5,8 +5,6 @@
 #include "platform/Controls.h"
 #include "platform/Screens.h"
 
-#include <QLineEdit>
-
 namespace {
 using namespace ControlStyle;
 const ControlSpec ControlTable[] = {
@@ -70,10 +68,6 @@ HelpScreen::HelpScreen()
     Combo1->setCurrentIndex(-1);
     Combo1->SetText(prompt);
 
-    // Qt's combo takes typed text that matches an entry for a choice when
-    // the edit field loses the focus; here only a choice from the list
-    // shows a topic, so the combo no longer hears the field finish.
-    QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
     connect(Combo1, &ComboBox::Click, this, &HelpScreen::TopicChosen);
     connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
             [] { Forms::Unload(ScreenName::Help); });
