@@ -45,6 +45,9 @@ int main(int argc, char **argv)
             ok = false;
         }
     }
+    // The file's indexes are built in the collation's present order.
+    const QByteArray edition = "PRAGMA user_version = " + QByteArray::number(CollationEdition);
+    ok = ok && sqlite3_exec(db, edition.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     if (!ok) {

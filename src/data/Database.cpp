@@ -155,6 +155,33 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
     return database;
 }
 
+// A file whose indexes were built in an older order of the collation gets
+// them built anew, once, in one transaction; its rows stay as they are. Only
+// a file that passed every other check is touched.
+DataStatus Database::IndexInThisOrder()
+{
+    Statement edition(m_db, QStringLiteral("PRAGMA user_version"));
+    if (edition.step() != SQLITE_ROW)
+        return EngineFailure();
+    const bool current = edition.integer(0) >= CollationEdition;
+    edition.reset();
+    if (current)
+        return DataStatus();
+    DataStatus result = Execute("BEGIN IMMEDIATE");
+    if (!result.ok())
+        return result;
+    const QByteArray rebuild = QByteArrayLiteral("REINDEX ") + CaseFreeCollation;
+    const QByteArray mark = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(CollationEdition);
+    result = Execute(rebuild.constData());
+    if (result.ok())
+        result = Execute(mark.constData());
+    if (result.ok())
+        result = Execute("COMMIT");
+    if (!result.ok())
+        (void)Execute("ROLLBACK");
+    return result;
+}
+
 bool Database::ReadCatalogue()
 {
     Statement query(m_db, QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')"));
@@ -241,6 +268,12 @@ DataStatus Database::CheckUsable()
     }
     if (DataStatus written = ProbeWrite(); !written.ok())
         return written;
+    if (const DataStatus indexed = IndexInThisOrder(); !indexed.ok())
+        return DataStatus::Failure(indexed.number(),
+                                   QStringLiteral("Its indexes were made in an older order of answers and authors, "
+                                                  "and cannot be made anew (%1).")
+                                       .arg(indexed.description()))
+            .SetFile(m_path);
     return ReadWhatStartUpReads();
 }
 

@@ -89,6 +89,7 @@ public:
 private:
     Database(QString path, sqlite3 *db);
     DataStatus Execute(const char *sql);
+    DataStatus IndexInThisOrder();
     bool ReadCatalogue();
     DataStatus ProbeWrite();
     DataStatus ReadWhatStartUpReads();

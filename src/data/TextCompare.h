@@ -28,3 +28,9 @@ int SortOrder(QStringView a, QStringView b);
 // file must have it registered before it touches the views or indexes.
 inline constexpr const char *CaseFreeCollation = "UNICODE_NOCASE";
 int RegisterCaseFreeCollation(sqlite3 *db);
+
+// The edition of the collation's order. A file records, as its user_version,
+// the edition its indexes were built in; an index built in another order
+// would send finds past rows that are there. Raised with every change of
+// the order, so that older files have their indexes made anew.
+inline constexpr int CollationEdition = 2;

@@ -30,6 +30,7 @@ private slots:
     void checksWhatTheProgramNeedsOfItsFile_data();
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
+    void indexesOfAnOlderOrderAreMadeAnew();
 };
 
 void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
@@ -308,6 +309,52 @@ void TestDatabaseFile::groupedViewsAgreeWithTheirRowsFormedFromTheTable()
                      row);
         }
     }
+}
+
+namespace {
+// The collation of an older edition of the program, for the test: the
+// reverse of today's order.
+int ReversedOrder(void *, int lenA, const void *a, int lenB, const void *b)
+{
+    return -CollateWithoutCase(QString::fromUtf8(static_cast<const char *>(a), lenA),
+                               QString::fromUtf8(static_cast<const char *>(b), lenB));
+}
+} // namespace
+
+// A file whose indexes an older edition built in another order: a find that
+// seeks through them would pass over riddles that are there, so the start-up
+// builds them anew, once, and the finds see every riddle.
+void TestDatabaseFile::indexesOfAnOlderOrderAreMadeAnew()
+{
+    TestDatabase db;
+    const QStringList answers = {QStringLiteral("apple"), QStringLiteral("Äpfel"), QStringLiteral("banana"),
+                                 QStringLiteral("cherry"), QStringLiteral("date"),  QStringLiteral("Zebra")};
+    {
+        sqlite3 *old = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &old, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        sqlite3_create_collation_v2(old, CaseFreeCollation, SQLITE_UTF8, nullptr, &ReversedOrder, nullptr);
+        sqlite3_exec(old, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString &answer : answers) {
+            const QByteArray sql = "INSERT INTO crypticdb (Riddle, Answer) VALUES ('body', '" + answer.toUtf8() + "')";
+            QCOMPARE(sqlite3_exec(old, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_exec(old, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+        sqlite3_exec(old, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(old);
+    }
+    DataStatus status;
+    auto database = Database::Open(db.path(), &status);
+    QVERIFY2(database, qPrintable(status.description()));
+    QVERIFY2(database->CheckUsable().ok(), qPrintable(database->CheckUsable().description()));
+    QCOMPARE(db.QueryText(QStringLiteral("PRAGMA user_version")), QString::number(CollationEdition));
+    QCOMPARE(db.QueryText(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    for (const QString &answer : answers) {
+        auto riddles = database->OpenRecordset(RecordSources::ByAnswer);
+        QVERIFY(riddles->FindFirst(QStringLiteral("Answer"), answer).ok());
+        QVERIFY2(!riddles->Eof() && riddles->CurrentValue(QStringLiteral("Answer")) == answer, qPrintable(answer));
+    }
+    QCOMPARE(db.RiddleCount(), answers.size());
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)
