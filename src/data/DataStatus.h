@@ -6,7 +6,7 @@
 // calls report their failure through this value; only the cursor's own work
 // (opening by itself, writing while its screen closes) raises the Error event
 // instead. A default-constructed status is success.
-class DataStatus
+class [[nodiscard]] DataStatus
 {
 public:
     DataStatus() = default;
