@@ -5,6 +5,7 @@
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
@@ -172,8 +173,13 @@ void RandomRiddleScreen::RandomAnswerPick()
     const qsizetype position = std::min(count, qsizetype(std::floor(double(count) * Rnd())) + 1);
     lblRandom->setText(QString::number(position));
     RecordSet &riddles = DataDisplay1().Recordset();
-    riddles.FindFirst(AnswerField, lstAnswers->List(position - 1));
+    const DataStatus found = riddles.FindFirst(AnswerField, lstAnswers->List(position - 1));
     m_loader->EntryPicked();
+    if (!found.ok()) {
+        // The cursor stayed where it was: the screen stays as it is.
+        MsgBox(QStringLiteral("No riddle was drawn: ") + DataFailureText(found));
+        return;
+    }
     // The answer drawn and the riddle shown are both gone: the screen stays
     // as it is.
     if (!OnAStoredRiddle(riddles))

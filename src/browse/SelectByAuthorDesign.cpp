@@ -99,7 +99,8 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                           .count = "lblNumberofDups",
                                           .attachCountAtMatch = true,
                                           .next = "cmdFindNext",
-                                          .previous = "cmdFindPrevious"};
+                                          .previous = "cmdFindPrevious",
+                                          .keyNoun = "author"};
 
 const ClippingLabels CopiedLabels = {.answer = "lblAnswer", .author = "lblAuthor1"};
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 
@@ -93,11 +94,16 @@ void SelectScreen::ListClick()
 {
     const QString entry = lstAnswers->Text();
     RecordSet &riddles = DataDisplay1().Recordset();
-    riddles.FindFirst(m_keyField, entry);
-    if (!OnAStoredRiddle(riddles)) {
-        // The entry's riddles are gone, and so is the riddle shown, if any:
-        // the screen keeps what it shows, figures included.
-        m_loader->EntryPicked();
+    DataStatus why = riddles.FindFirst(m_keyField, entry);
+    // A find that matches nothing leaves the cursor on the riddle shown
+    // before, which belongs to another entry or is gone: that riddle must
+    // not stand under this entry.
+    const RecordSet::Presence presence =
+        why.ok() ? RiddleStoredUnder(riddles, m_keyField, entry, why) : RecordSet::Presence::Unknown;
+    if (presence != RecordSet::Presence::Stands) {
+        if (!why.ok())
+            MsgBox(QStringLiteral("The riddle of this %1 was not shown: ").arg(KeyNoun()) + DataFailureText(why));
+        ShowNoRiddle();
         return;
     }
     m_duplicates->Run(entry);
@@ -109,16 +115,49 @@ void SelectScreen::ListClick()
     ShowRiddle();
 }
 
+void SelectScreen::ShowNoRiddle()
+{
+    m_loader->EntryPicked();
+    m_positionLabel->setText(QString::number(lstAnswers->ListIndex() + 1));
+    // Detached, the labels hold no riddle, and Copy and Export see none.
+    for (BoundLabel *part : lblRiddle) {
+        part->SetDataField(QString());
+        part->setText(QString());
+    }
+    m_shownLabel->SetDataField(QString());
+    m_shownLabel->setText(QString());
+    lblDups1->setText(QStringLiteral("No"));
+    cmdFindNext->setEnabled(false);
+    cmdFindPrevious->setEnabled(false);
+    ShowRiddle();
+}
+
 void SelectScreen::FindNext()
 {
-    DataDisplay1().Recordset().FindNext(m_keyField, lstAnswers->List(lstAnswers->ListIndex()));
-    ShowRiddle();
+    Step(DataDisplay1().Recordset().FindNext(m_keyField, lstAnswers->List(lstAnswers->ListIndex())),
+         QStringLiteral("next"));
 }
 
 void SelectScreen::FindPrevious()
 {
-    DataDisplay1().Recordset().FindPrevious(m_keyField, lstAnswers->List(lstAnswers->ListIndex()));
+    Step(DataDisplay1().Recordset().FindPrevious(m_keyField, lstAnswers->List(lstAnswers->ListIndex())),
+         QStringLiteral("previous"));
+}
+
+void SelectScreen::Step(const DataStatus &found, const QString &which)
+{
+    if (!found.ok()) {
+        // The cursor stayed where it was, and so does the riddle shown.
+        MsgBox(QStringLiteral("The %1 riddle with this %2 was not shown: ").arg(which, KeyNoun())
+               + DataFailureText(found));
+        return;
+    }
     ShowRiddle();
+}
+
+QString SelectScreen::KeyNoun() const
+{
+    return m_keyField.toLower();
 }
 
 void SelectScreen::ShowRiddle()

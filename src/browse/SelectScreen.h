@@ -12,6 +12,7 @@
 #include <memory>
 
 class BoundLabel;
+class DataStatus;
 class MemoBox;
 class PictureButton;
 class SortedListBox;
@@ -72,7 +73,11 @@ private:
     void ListClick();
     void FindNext();
     void FindPrevious();
+    void Step(const DataStatus &found, const QString &which);
+    // The entry picked has no riddle stored under it: nothing is shown.
+    void ShowNoRiddle();
     void ShowRiddle();
+    QString KeyNoun() const;
     void Close();
     RecordCursor &DataDisplay1() const;
 

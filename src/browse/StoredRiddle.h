@@ -1,6 +1,8 @@
 #pragma once
 
-class RecordSet;
+#include "data/RecordSet.h"
+
+#include <QString>
 
 // Whether the cursor stands on a riddle that the file still holds. A find
 // that matches nothing leaves the cursor where it was: past the end before
@@ -8,3 +10,11 @@ class RecordSet;
 // deleted. A browsing screen then keeps what it shows rather than showing
 // an empty riddle.
 bool OnAStoredRiddle(const RecordSet &riddles);
+
+// Whether the cursor stands on a riddle that the file holds under `key` now,
+// its `keyField` equal to the key as a find compares. A find that matched
+// nothing leaves the cursor on the riddle of another key, or on one whose
+// key another program has changed or which it has deleted meanwhile. Unknown,
+// with `failure` saying why, when the file could not be read.
+RecordSet::Presence RiddleStoredUnder(const RecordSet &riddles, const QString &keyField, const QString &key,
+                                      DataStatus &failure);

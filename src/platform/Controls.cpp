@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QPainter>
@@ -819,6 +820,17 @@ bool SortedListBox::SetListIndex(qsizetype index)
     scrollTo(target);
     emit Click();
     return true;
+}
+
+void SortedListBox::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the entry already selected changes no selection, yet it is
+    // a choice of the user's all the same, as in a Windows list box.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool again = event->button() == Qt::LeftButton && pressed.isValid() && pressed.row() == ListIndex();
+    QAbstractItemView::mousePressEvent(event);
+    if (again)
+        emit Click();
 }
 
 void SortedListBox::SelectionChanged(const QItemSelection &selected)

@@ -3,6 +3,7 @@
 #include "data/RecordCursor.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/MessageBox.h"
 
 namespace {
 QString Name(const char *text)
@@ -14,6 +15,7 @@ QString Name(const char *text)
 DuplicateLookup::DuplicateLookup(const Form &screen, const DuplicateLookupRow &row)
     : m_duplicates(&screen.Cursor(Name(row.cursor)))
     , m_keyField(Name(row.keyField))
+    , m_keyNoun(Name(row.keyNoun))
     , m_duplicateKey(screen.Control<BoundLabel>(Name(row.keyLabel)))
     , m_shownKey(screen.Control<BoundLabel>(Name(row.shownKey)))
     , m_count(screen.Control<BoundLabel>(Name(row.count)))
@@ -28,8 +30,11 @@ void DuplicateLookup::Run(const QString &entry) const
 {
     // No match leaves the cursor, and so the duplicate key label, where an
     // earlier lookup left it; the exact comparison below then tells.
-    m_duplicates->Recordset().FindFirst(m_keyField, entry);
-    const bool shared = m_duplicateKey->Caption() == m_shownKey->Caption();
+    const DataStatus found = m_duplicates->Recordset().FindFirst(m_keyField, entry);
+    if (!found.ok())
+        MsgBox(QStringLiteral("The riddles that share this %1 were not counted: ").arg(m_keyNoun)
+               + DataFailureText(found));
+    const bool shared = found.ok() && m_duplicateKey->Caption() == m_shownKey->Caption();
     m_next->setEnabled(shared);
     m_previous->setEnabled(shared);
     if (shared && m_attachCountAtMatch) {

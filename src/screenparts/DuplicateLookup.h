@@ -23,6 +23,8 @@ struct DuplicateLookupRow
     const char *previous;
     const char *keyLabel = "lblDups";
     const char *figure = "lblDups1";
+    // What the key is, in the words of a message.
+    const char *keyNoun = "answer";
 };
 
 // Decides whether the selected key is shared: finds it in the duplicate
@@ -30,7 +32,8 @@ struct DuplicateLookupRow
 // of the riddle shown exactly, letter case included. A match enables the two
 // step buttons and shows the number; otherwise they are disabled and the
 // figure reads "No". The caller has already moved its riddle cursor to the
-// riddle with that key.
+// riddle with that key. A lookup that cannot read the file says so and
+// leaves the key unshared, so that no step runs on a figure never read.
 class DuplicateLookup
 {
 public:
@@ -40,6 +43,7 @@ public:
 private:
     RecordCursor *m_duplicates;
     QString m_keyField;
+    QString m_keyNoun;
     BoundLabel *m_duplicateKey;
     BoundLabel *m_shownKey;
     BoundLabel *m_count;

@@ -37,3 +37,24 @@ QString RiddleExchangeText(const RiddleParts &parts, const QString &answer, cons
     text += ExchangeRecordTerminator;
     return text;
 }
+
+QVector<ExchangeClash> ExchangeClashes(const RiddleParts &parts, const QString &answer, const QString &author)
+{
+    using Field = ExchangeClash::Field;
+    const struct
+    {
+        Field field;
+        QString text;
+        bool separatorClashes;
+    } fields[] = {{Field::Body, JoinRiddleBody(parts), true},
+                  {Field::Answer, answer, true},
+                  {Field::Author, author, false}};
+    QVector<ExchangeClash> clashes;
+    for (const auto &f : fields) {
+        if (f.separatorClashes && f.text.contains(ExchangeFieldSeparator))
+            clashes.append({f.field, ExchangeFieldSeparator});
+        if (f.text.contains(ExchangeRecordTerminator))
+            clashes.append({f.field, ExchangeRecordTerminator});
+    }
+    return clashes;
+}

@@ -6,6 +6,7 @@
 class BoundLabel;
 class Form;
 class PictureButton;
+class RecordCursor;
 
 // The labels from which a browsing screen's Copy and Export read the riddle
 // on show: the six body parts are lblRiddle1 to lblRiddle6 on every screen;
@@ -14,6 +15,8 @@ struct ClippingLabels
 {
     const char *answer;
     const char *author;
+    // The cursor whose current riddle the labels show.
+    const char *cursor = "DataDisplay1";
 };
 
 // One screen's Copy and Export: every text they build is appended to the
@@ -33,6 +36,12 @@ public:
     // Until the screen's first selection (or draw) the body labels still
     // hold their design captions and no riddle is on show; a click then does
     // nothing at all, so neither junk text nor the lock comes of it.
+    //
+    // A riddle that another program has deleted since it was shown, or that
+    // the file cannot tell about, is neither copied nor exported; nor is a
+    // riddle whose exchange record no reader could split. The user is told
+    // why, and the accumulated text, the clipboard and the lock stay as
+    // they were.
     void Click(Format format, PictureButton *otherButton);
 
     bool HasRiddleOnShow() const;
@@ -42,6 +51,10 @@ public:
     const QString &Accumulated() const { return m_clippingPlus; }
 
 private:
+    bool RiddleStillStored(Format format) const;
+    bool Exportable(PictureButton *copyButton) const;
+
+    RecordCursor *m_cursor;
     std::array<BoundLabel *, 6> m_parts{};
     BoundLabel *m_answer;
     BoundLabel *m_author;

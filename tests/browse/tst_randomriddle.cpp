@@ -90,6 +90,7 @@ private slots:
     void drawsReachPastAShortCount();
     void drawWhoseAnswerIsGoneKeepsTheRiddleShown_data();
     void drawWhoseAnswerIsGoneKeepsTheRiddleShown();
+    void drawWhileAnotherProgramHoldsTheFileIsReported();
     void copyTakesTheAnswerWhileItIsHidden();
     void closeAndShowAgainKeepsEverything();
 };
@@ -464,6 +465,32 @@ void TestRandomRiddle::closeAndShowAgainKeepsEverything()
     QVERIFY(!s.reveal()->isVisibleTo(s.form));
     QCOMPARE(s.entries(), (QStringList{"A", "B", "C"}));
     QCOMPARE(s.form->Clipping().Accumulated(), CopyText(riddle, answer, s.author()));
+}
+
+void TestRandomRiddle::drawWhileAnotherProgramHoldsTheFileIsReported()
+{
+    TestDatabase db({MakeRiddle("Sky body", "Sky", "Sol")});
+    ScreenFixture fixture;
+    RandomScreen s;
+    s.TickToEnd();
+    s.draw()->click();
+    s.reveal()->click();
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        s.draw()->click();
+    }
+    QCOMPARE(fixture.messages.texts,
+             QStringList{QStringLiteral("No riddle was drawn: another program is using the file %1; try again when "
+                                        "it has finished.")
+                             .arg(QDir::toNativeSeparators(db.path()))});
+    // The screen stays as it was, the answer still revealed.
+    QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
+    QVERIFY(s.answerShown());
+    QVERIFY(s.draw()->isEnabled());
+    s.draw()->click();
+    QVERIFY(!s.answerShown());
+    QCOMPARE(fixture.messages.texts.size(), 1);
 }
 
 QTEST_MAIN(TestRandomRiddle)

@@ -1,5 +1,6 @@
 #include "browse/BrowseScreens.h"
 #include "browse/SelectScreen.h"
+#include "data/RecordCursor.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
@@ -56,6 +57,14 @@ struct AnswerScreen
         Forms::Show(ScreenName::SelectByAnswer);
         ProcessEvents();
     }
+    // A click of the mouse on the entry, as the user gives it.
+    void ClickEntry(const QString &entry)
+    {
+        const QStringList &entries = static_cast<SortedListModel *>(list()->model())->Entries();
+        const QRect place = list()->visualRect(list()->model()->index(int(entries.indexOf(entry)), 0));
+        QVERIFY(place.isValid());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, place.center());
+    }
 
     SelectScreen *form;
 };
@@ -104,6 +113,18 @@ private slots:
     void copiesAccumulateAndLockExport();
     void exportsAccumulateAndLockCopy();
     void anotherScreensTextIsReplacedAtTheNextCopy();
+    void exportRefusesWhatNoImportCouldSplit_data();
+    void exportRefusesWhatNoImportCouldSplit();
+    void refusedExportAfterExportsKeepsTheLock();
+
+    void entryWhoseRiddlesAreGoneShowsNone();
+    void clickOnTheSelectedEntryStartsAgain_data();
+    void clickOnTheSelectedEntryStartsAgain();
+    void riddleDeletedElsewhereIsNeitherCopiedNorExported_data();
+    void riddleDeletedElsewhereIsNeitherCopiedNorExported();
+    void fileHeldByAnotherProgramIsReported_data();
+    void fileHeldByAnotherProgramIsReported();
+    void duplicatesThatCannotBeReadAreReported();
 };
 
 void TestSelectByAnswer::initTestCase()
@@ -410,6 +431,270 @@ void TestSelectByAnswer::anotherScreensTextIsReplacedAtTheNextCopy()
     s.next()->click();
     s.copy()->click();
     QCOMPARE(Clipboard::GetText(), CopyText("Echo one", "Echo", "Ann") + CopyText("Echo two", "Echo", "Bea"));
+}
+
+void TestSelectByAnswer::exportRefusesWhatNoImportCouldSplit_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("message"); // empty: exported
+    const QString copyWorks = QStringLiteral(" Copy still works for this riddle.");
+    QTest::newRow("separator in the answer")
+        << "Rund und rot" << QStringLiteral("Äpfel") << "Ann"
+        << QStringLiteral("The riddle was not exported: its answer holds Ä, and in the exchange text Ä ends a field, "
+                          "so the import could not read the riddle back.")
+               + copyWorks;
+    QTest::newRow("terminator in the body, separator in the answer")
+        << QStringLiteral("Æsop told it") << QStringLiteral("Äsop") << "Ann"
+        << QStringLiteral("The riddle was not exported: its body holds Æ and its answer holds Ä, and in the exchange "
+                          "text Ä ends a field and Æ ends a riddle, so the import could not read the riddle back.")
+               + copyWorks;
+    QTest::newRow("both in the body, terminator in the author")
+        << QStringLiteral("Ä and Æ") << "A" << QStringLiteral("Ælfric")
+        << QStringLiteral("The riddle was not exported: its body holds Ä and Æ and its author holds Æ, and in the "
+                          "exchange text Ä ends a field and Æ ends a riddle, so the import could not read the riddle "
+                          "back.")
+               + copyWorks;
+    // The author runs to the record's end: a separator there reads back.
+    QTest::newRow("separator in the author") << "B" << "A" << QStringLiteral("Ärzte") << QString();
+}
+
+void TestSelectByAnswer::exportRefusesWhatNoImportCouldSplit()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, answer);
+    QFETCH(QString, author);
+    QFETCH(QString, message);
+    TestDatabase db({MakeRiddle(body, answer, author)});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    Clipboard::SetText(QStringLiteral("held before"));
+    s.exportButton()->click();
+    if (message.isEmpty()) {
+        QVERIFY(fixture.messages.texts.isEmpty());
+        QCOMPARE(Clipboard::GetText(), ExchangeText(body, answer, author));
+        QVERIFY(!s.copy()->isEnabled());
+        return;
+    }
+    QCOMPARE(fixture.messages.texts, QStringList{message});
+    QCOMPARE(Clipboard::GetText(), QStringLiteral("held before"));
+    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
+    QVERIFY(s.copy()->isEnabled());
+    QVERIFY(s.exportButton()->isEnabled());
+    // As the message says, Copy takes the riddle.
+    s.copy()->click();
+    QCOMPARE(Clipboard::GetText(), CopyText(body, answer, author));
+    QCOMPARE(fixture.messages.texts.size(), 1);
+}
+
+void TestSelectByAnswer::refusedExportAfterExportsKeepsTheLock()
+{
+    TestDatabase db({MakeRiddle("Fruit", "Apfel", "Ann"), MakeRiddle("Fruits", QStringLiteral("Äpfel"), "Bea")});
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QCOMPARE(s.list()->Text(), QStringLiteral("Apfel"));
+    s.exportButton()->click();
+    const QString first = ExchangeText("Fruit", "Apfel", "Ann");
+    QVERIFY(s.Select(QStringLiteral("Äpfel")));
+    s.exportButton()->click();
+    QCOMPARE(fixture.messages.texts.size(), 1);
+    QVERIFY(fixture.messages.texts[0].startsWith(QStringLiteral("The riddle was not exported: its answer holds Ä")));
+    // Copy is locked since the first Export; the message does not offer it.
+    QVERIFY(fixture.messages.texts[0].endsWith(
+        QStringLiteral(" Copy would take it as it stands, but this screen keeps to Export since its first Export.")));
+    QCOMPARE(Clipboard::GetText(), first);
+    QCOMPARE(s.form->Clipping().Accumulated(), first);
+    QVERIFY(!s.copy()->isEnabled());
+    QVERIFY(s.exportButton()->isEnabled());
+    QVERIFY(s.Select(QStringLiteral("Apfel")));
+    s.exportButton()->click();
+    QCOMPARE(Clipboard::GetText(), first + first);
+}
+
+// Echo has one riddle, Shared three.
+QVector<RiddleRecord> EchoAndShared()
+{
+    return {MakeRiddle(QStringLiteral("Echo body"), QStringLiteral("Echo"), QStringLiteral("Ed")),
+            MakeRiddle(QStringLiteral("Shared one"), QStringLiteral("Shared"), QStringLiteral("Sam")),
+            MakeRiddle(QStringLiteral("Shared two"), QStringLiteral("Shared"), QStringLiteral("Sue")),
+            MakeRiddle(QStringLiteral("Shared three"), QStringLiteral("Shared"), QStringLiteral("Sid"))};
+}
+
+void TestSelectByAnswer::entryWhoseRiddlesAreGoneShowsNone()
+{
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    s.ClickEntry(QStringLiteral("Shared"));
+    QCOMPARE(s.riddle(), QStringLiteral("Shared one"));
+    QCOMPARE(s.figure(), QStringLiteral("3"));
+    // Another program deletes Echo's only riddle after the list was built.
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Answer = 'Echo'"));
+    s.ClickEntry(QStringLiteral("Echo"));
+    QCOMPARE(s.list()->ListIndex(), 0);
+    QCOMPARE(s.position(), QStringLiteral("1"));
+    QCOMPARE(s.riddle(), QString());
+    QCOMPARE(s.author(), QString());
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QVERIFY(!s.next()->isEnabled() && !s.previous()->isEnabled());
+    s.copy()->click();
+    s.exportButton()->click();
+    QCOMPARE(Clipboard::GetText(), QString());
+    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
+    QVERIFY(fixture.messages.texts.isEmpty());
+
+    // An entry that has its riddles shows them again.
+    s.ClickEntry(QStringLiteral("Shared"));
+    QCOMPARE(s.riddle(), QStringLiteral("Shared one"));
+    QCOMPARE(s.author(), QStringLiteral("Sam"));
+    QCOMPARE(s.figure(), QStringLiteral("3"));
+    s.copy()->click();
+    QCOMPARE(Clipboard::GetText(), CopyText("Shared one", "Shared", "Sam"));
+}
+
+void TestSelectByAnswer::clickOnTheSelectedEntryStartsAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("riddle");
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("nothing changed") << QString() << "Shared one" << "Sam" << "3";
+    QTest::newRow("the first riddle changed")
+        << "UPDATE crypticdb SET Riddle = 'Shared anew', Author = 'Sal' WHERE Riddle = 'Shared one'"
+        << "Shared anew" << "Sal" << "3";
+    // The duplicate cursor keeps the count it first read for a shared answer.
+    QTest::newRow("the first riddle deleted")
+        << "DELETE FROM crypticdb WHERE Riddle = 'Shared one'" << "Shared two" << "Sue" << "3";
+    QTest::newRow("all its riddles deleted") << "DELETE FROM crypticdb WHERE Answer = 'Shared'" << "" << "" << "No";
+}
+
+void TestSelectByAnswer::clickOnTheSelectedEntryStartsAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, riddle);
+    QFETCH(QString, author);
+    QFETCH(QString, figure);
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    s.ClickEntry(QStringLiteral("Shared"));
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Shared two"));
+    if (!change.isEmpty())
+        db.Execute(change);
+    s.ClickEntry(QStringLiteral("Shared"));
+    QCOMPARE(s.list()->ListIndex(), 1);
+    QCOMPARE(s.riddle(), riddle);
+    QCOMPARE(s.author(), author);
+    QCOMPARE(s.figure(), figure);
+    QCOMPARE(s.next()->isEnabled(), figure != "No");
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+void TestSelectByAnswer::riddleDeletedElsewhereIsNeitherCopiedNorExported_data()
+{
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("copy") << false;
+    QTest::newRow("export") << true;
+}
+
+void TestSelectByAnswer::riddleDeletedElsewhereIsNeitherCopiedNorExported()
+{
+    QFETCH(bool, exports);
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    QVERIFY(s.Select(QStringLiteral("Shared")));
+    PictureButton *button = exports ? s.exportButton() : s.copy();
+    PictureButton *other = exports ? s.copy() : s.exportButton();
+    button->click();
+    const QString first = exports ? ExchangeText("Shared one", "Shared", "Sam") : CopyText("Shared one", "Shared", "Sam");
+    s.next()->click();
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Riddle = 'Shared two'"));
+    button->click();
+    QCOMPARE(fixture.messages.texts,
+             QStringList{QStringLiteral("The riddle was not %1: it has been deleted from the file %2 since it was shown.")
+                             .arg(exports ? "exported" : "copied", QDir::toNativeSeparators(db.path()))});
+    QCOMPARE(Clipboard::GetText(), first);
+    QCOMPARE(s.form->Clipping().Accumulated(), first);
+    QVERIFY(!other->isEnabled());
+    // The riddle after it is stored and goes as usual.
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Shared three"));
+    button->click();
+    QCOMPARE(Clipboard::GetText(), first + (exports ? ExchangeText("Shared three", "Shared", "Sid")
+                                                    : CopyText("Shared three", "Shared", "Sid")));
+}
+
+void TestSelectByAnswer::fileHeldByAnotherProgramIsReported_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("notDone");
+    QTest::addColumn<QString>("riddle");
+    QTest::newRow("next") << "next" << "The next riddle with this answer was not shown: " << "Shared one";
+    // The riddle shown belongs to the entry before: it goes.
+    QTest::newRow("list click") << "click" << "The riddle of this answer was not shown: " << "";
+}
+
+void TestSelectByAnswer::fileHeldByAnotherProgramIsReported()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, notDone);
+    QFETCH(QString, riddle);
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    s.Show();
+    s.ClickEntry(QStringLiteral("Shared"));
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        if (action == QLatin1String("next"))
+            s.next()->click();
+        else
+            s.ClickEntry(QStringLiteral("Echo"));
+    }
+    QCOMPARE(fixture.messages.texts,
+             QStringList{notDone + QStringLiteral("another program is using the file %1; try again when it has finished.")
+                                       .arg(QDir::toNativeSeparators(db.path()))});
+    QCOMPARE(s.riddle(), riddle);
+    // Once the file is free the same action works.
+    if (action == QLatin1String("next")) {
+        s.next()->click();
+        QCOMPARE(s.riddle(), QStringLiteral("Shared two"));
+    } else {
+        s.ClickEntry(QStringLiteral("Echo"));
+        QCOMPARE(s.riddle(), QStringLiteral("Echo body"));
+    }
+    QCOMPARE(fixture.messages.texts.size(), 1);
+}
+
+void TestSelectByAnswer::duplicatesThatCannotBeReadAreReported()
+{
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.TickToEnd();
+    // The duplicate cursor alone cannot reach its file; its own opening
+    // reports that, and the lookup says what it did not do.
+    s.form->Cursor(QStringLiteral("DataDups1")).SetDatabaseName(db.path() + QStringLiteral(".gone"));
+    QVERIFY(s.Select(QStringLiteral("Shared")));
+    QCOMPARE(s.riddle(), QStringLiteral("Shared one"));
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QVERIFY(!s.next()->isEnabled() && !s.previous()->isEnabled());
+    QVERIFY2(fixture.messages.texts.size() <= 2, qPrintable(fixture.messages.texts.join('|')));
+    QVERIFY2(fixture.messages.texts.last().startsWith(
+                 QStringLiteral("The riddles that share this answer were not counted: ")),
+             qPrintable(fixture.messages.texts.join('|')));
 }
 
 QTEST_MAIN(TestSelectByAnswer)

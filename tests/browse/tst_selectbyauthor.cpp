@@ -112,11 +112,12 @@ private slots:
     void emptyTableHoldsTheListUntilStop_data();
     void emptyTableHoldsTheListUntilStop();
     void authorWithQuotesIsFoundAndStepped();
-    void findThatLeavesNoRiddleKeepsWhatIsShown_data();
-    void findThatLeavesNoRiddleKeepsWhatIsShown();
+    void entryWithoutStoredRiddleShowsNone_data();
+    void entryWithoutStoredRiddleShowsNone();
     void closeAndShowAgainKeepsEverything();
 
     void copiesAndExportsTakeTheShownAnswer();
+    void exportRefusesOnlyWhatNoImportCouldSplit();
     void selectScreensLockCopyAndExportIndependently_data();
     void selectScreensLockCopyAndExportIndependently();
 };
@@ -426,33 +427,50 @@ void TestSelectByAuthor::authorWithQuotesIsFoundAndStepped()
     QVERIFY(fixture.messages.texts.isEmpty());
 }
 
-void TestSelectByAuthor::findThatLeavesNoRiddleKeepsWhatIsShown_data()
+void TestSelectByAuthor::entryWithoutStoredRiddleShowsNone_data()
 {
     QTest::addColumn<bool>("shownBefore");
-    QTest::newRow("before the first riddle") << false;
-    QTest::newRow("the riddle shown deleted too") << true;
+    QTest::addColumn<QString>("change");
+    QTest::newRow("before the first riddle") << false << "DELETE FROM crypticdb";
+    QTest::newRow("the riddle shown deleted too") << true << "DELETE FROM crypticdb";
+    // The riddle shown still stands, but under another author.
+    QTest::newRow("the riddle shown still stored") << true << "DELETE FROM crypticdb WHERE Author = 'Bea'";
+    QTest::newRow("the author changed") << true << "UPDATE crypticdb SET Author = 'Cy' WHERE Author = 'Bea'";
 }
 
-void TestSelectByAuthor::findThatLeavesNoRiddleKeepsWhatIsShown()
+void TestSelectByAuthor::entryWithoutStoredRiddleShowsNone()
 {
     QFETCH(bool, shownBefore);
-    TestDatabase db({MakeRiddle("a body", "x", "Ann"), MakeRiddle("b body", "y", "Bea")});
+    QFETCH(QString, change);
+    TestDatabase db({MakeRiddle("a body", "x", "Ann"), MakeRiddle("a again", "x2", "Ann"),
+                     MakeRiddle("b body", "y", "Bea")});
     ScreenFixture fixture;
     Screen s;
-    s.timer()->Fire();
-    s.timer()->Fire(); // past the last record; loading ends at the next tick
-    if (shownBefore)
+    for (int i = 0; i < 3; ++i)
+        s.timer()->Fire(); // past the last record; loading ends at the next tick
+    QVERIFY(s.form->Loader().IsLoading());
+    if (shownBefore) {
         s.timer()->Fire(); // the end shows Ann's riddle
-    // Every riddle goes before the user picks Bea.
-    db.Execute(QStringLiteral("DELETE FROM crypticdb"));
+        QCOMPARE(s.riddle(), QStringLiteral("a body"));
+        QCOMPARE(s.figure(), QStringLiteral("2"));
+    }
+    // Before the user picks Bea, on another program's connection.
+    db.Execute(change);
+    Clipboard::SetText(QStringLiteral("held before"));
     QVERIFY(s.Select("Bea"));
-    QCOMPARE(s.riddle(), shownBefore ? QStringLiteral("a body") : FirstRiddleText);
-    QCOMPARE(s.answer(), shownBefore ? QStringLiteral("x") : FirstAnswerText);
-    QCOMPARE(s.figure(), shownBefore ? QStringLiteral("1") : QStringLiteral("No"));
-    QCOMPARE(s.position(), shownBefore ? QStringLiteral("1") : QString());
-    QCOMPARE(s.form->Clipping().HasRiddleOnShow(), shownBefore);
+    QCOMPARE(s.riddle(), QString());
+    QCOMPARE(s.answer(), QString());
+    QCOMPARE(s.figure(), QStringLiteral("No"));
+    QCOMPARE(s.position(), QStringLiteral("2"));
+    QVERIFY(!s.next()->isEnabled() && !s.previous()->isEnabled());
+    QVERIFY(!s.form->Clipping().HasRiddleOnShow());
+    s.copy()->click();
+    s.exportButton()->click();
+    QCOMPARE(Clipboard::GetText(), QStringLiteral("held before"));
+    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
     QVERIFY(s.copy()->isEnabled() && s.exportButton()->isEnabled());
     QVERIFY(fixture.messages.texts.isEmpty());
+    QVERIFY(s.list()->isEnabled() && !s.stop()->isEnabled());
 }
 
 void TestSelectByAuthor::closeAndShowAgainKeepsEverything()
@@ -503,6 +521,31 @@ void TestSelectByAuthor::copiesAndExportsTakeTheShownAnswer()
     s.next()->click();
     s.exportButton()->click();
     QCOMPARE(Clipboard::GetText(), ExchangeText("Ann one", "Echo", "Ann") + ExchangeText("Ann two", "Map", "Ann"));
+}
+
+void TestSelectByAuthor::exportRefusesOnlyWhatNoImportCouldSplit()
+{
+    TestDatabase db({MakeRiddle("B1", QStringLiteral("Äpfel"), QStringLiteral("Ælfric")),
+                     MakeRiddle("B2", "Pears", QStringLiteral("Ärzte"))});
+    ScreenFixture fixture;
+    Screen s;
+    s.TickToEnd();
+    QVERIFY(s.Select(QStringLiteral("Ælfric")));
+    s.exportButton()->click();
+    QCOMPARE(fixture.messages.texts,
+             QStringList{QStringLiteral(
+                 "The riddle was not exported: its answer holds Ä and its author holds Æ, and in the exchange text Ä "
+                 "ends a field and Æ ends a riddle, so the import could not read the riddle back. Copy still works "
+                 "for this riddle.")});
+    QVERIFY(s.form->Clipping().Accumulated().isEmpty());
+    QVERIFY(s.copy()->isEnabled());
+    // A separator inside the author is read back, since the author runs to
+    // the record's end.
+    QVERIFY(s.Select(QStringLiteral("Ärzte")));
+    s.exportButton()->click();
+    QCOMPARE(fixture.messages.texts.size(), 1);
+    QCOMPARE(Clipboard::GetText(), ExchangeText("B2", "Pears", QStringLiteral("Ärzte")));
+    QVERIFY(!s.copy()->isEnabled());
 }
 
 void TestSelectByAuthor::selectScreensLockCopyAndExportIndependently_data()

@@ -27,6 +27,8 @@ private slots:
     void exchangeRecordHasItsFieldsAtFixedPlaces();
     void copiesInARowArePartedByOneEmptyLine();
     void exchangeRecordsFollowOneAnotherDirectly();
+    void clashesNameEachFieldAndCharacter_data();
+    void clashesNameEachFieldAndCharacter();
 };
 
 void TestClipboardText::bothTextsAreExact_data()
@@ -121,6 +123,52 @@ void TestClipboardText::exchangeRecordsFollowOneAnotherDirectly()
     QCOMPARE(text, "body" + Sep + "Answer:   one" + Sep + "Author:   U" + End + "body" + Sep + "Answer:   two" + Sep
                        + "Author:   U" + End + "body" + Sep + "Answer:   three" + Sep + "Author:   U" + End);
     QCOMPARE(text.back().unicode(), 198);
+}
+
+void TestClipboardText::clashesNameEachFieldAndCharacter_data()
+{
+    QTest::addColumn<RiddleParts>("parts");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("author");
+    // Each clash as field and character, in the order they are reported.
+    QTest::addColumn<QStringList>("clashes");
+
+    QTest::newRow("plain") << Parts({QStringLiteral("Wer bin ich?")}) << QStringLiteral("Apfel") << QStringLiteral("Zoë")
+                           << QStringList();
+    QTest::newRow("separator in the answer")
+        << Parts({QStringLiteral("Rund und rot")}) << QStringLiteral("Äpfel") << QStringLiteral("Anon")
+        << QStringList{"answer " + Sep};
+    QTest::newRow("terminator in the author")
+        << Parts({QStringLiteral("B")}) << QStringLiteral("A") << QStringLiteral("Ælfric") << QStringList{"author " + End};
+    // The author runs to the record's end, so a separator there is read back.
+    QTest::newRow("separator in the author") << Parts({QStringLiteral("B")}) << QStringLiteral("A")
+                                             << QStringLiteral("Ärzte") << QStringList();
+    // Found in whichever part holds it, also a later one.
+    QTest::newRow("both in a later body part")
+        << Parts({QStringLiteral("one"), QString(), QStringLiteral("Æsop und Ärger")}) << QStringLiteral("A")
+        << QStringLiteral("U") << QStringList{"body " + Sep, "body " + End};
+    QTest::newRow("every field") << Parts({QStringLiteral("Æ")}) << QStringLiteral("ÄÆ") << QStringLiteral("ÄÆ")
+                                 << QStringList{"body " + End, "answer " + Sep, "answer " + End, "author " + End};
+    // Lower-case letters are other characters.
+    QTest::newRow("lower case") << Parts({QStringLiteral("äæ")}) << QStringLiteral("äpfel") << QStringLiteral("æ")
+                                << QStringList();
+}
+
+void TestClipboardText::clashesNameEachFieldAndCharacter()
+{
+    QFETCH(RiddleParts, parts);
+    QFETCH(QString, answer);
+    QFETCH(QString, author);
+    QFETCH(QStringList, clashes);
+
+    QStringList found;
+    for (const ExchangeClash &clash : ExchangeClashes(parts, answer, author)) {
+        const char *field = clash.field == ExchangeClash::Field::Body     ? "body"
+                            : clash.field == ExchangeClash::Field::Answer ? "answer"
+                                                                          : "author";
+        found << QString::fromLatin1(field) + ' ' + clash.character;
+    }
+    QCOMPARE(found, clashes);
 }
 
 QTEST_GUILESS_MAIN(TestClipboardText)
