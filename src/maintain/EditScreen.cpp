@@ -232,9 +232,10 @@ void EditScreen::FindPrevious()
 }
 
 // Brings the riddle cursor back to the riddle the boxes were filled from.
-// One that another screen has deleted meanwhile is simply gone and nothing
-// is done; a file that cannot be read is reported with what was not done,
-// and the boxes keep the user's text.
+// When that riddle has been deleted meanwhile (by the duplicate check, or by
+// another copy of the program), or the file cannot be read, the user hears
+// what was not done and why: the typed change would otherwise be lost unseen.
+// The boxes keep the user's text either way.
 bool EditScreen::GoToShownRiddle(const QString &notDone)
 {
     if (!m_shownRiddle || !DataEdit1().IsOpen())
@@ -243,6 +244,7 @@ bool EditScreen::GoToShownRiddle(const QString &notDone)
     DataStatus failure;
     switch (riddles.RowPresence(*m_shownRiddle, &failure)) {
     case RecordSet::Presence::Gone:
+        ReportFailedWrite(notDone, DataStatus::RecordIsDeleted());
         return false;
     case RecordSet::Presence::Unknown:
         ReportFailedWrite(notDone, failure);
@@ -253,8 +255,7 @@ bool EditScreen::GoToShownRiddle(const QString &notDone)
     if (riddles.CurrentBookmark() == m_shownRiddle)
         return true;
     if (const DataStatus moved = riddles.SetBookmark(*m_shownRiddle); !moved.ok()) {
-        if (!moved.IsRecordDeleted())
-            ReportFailedWrite(notDone, moved);
+        ReportFailedWrite(notDone, moved);
         return false;
     }
     return true;

@@ -385,8 +385,27 @@ void TestMaintain::deletingTheOnlyRiddle()
     QCOMPARE(screens.messages.texts, QStringList());
 }
 
-void TestMaintain::riddleDeletedElsewhereIsLeftAlone()
+void TestMaintain::riddleDeletedElsewhereIsReported_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("activated"); // the cursor then stands on the last riddle
+    QTest::addColumn<QString>("message");
+    const QString notChanged = QStringLiteral("The riddle was not changed: the riddle has been deleted meanwhile.");
+    const QString notDeleted = QStringLiteral("The riddle was not deleted: the riddle has been deleted meanwhile.");
+    QTest::newRow("update, cursor on the row") << "cmdUpdate" << false << notChanged;
+    QTest::newRow("update, after an activation") << "cmdUpdate" << true << notChanged;
+    QTest::newRow("delete, cursor on the row") << "cmdDelete" << false << notDeleted;
+    QTest::newRow("delete, after an activation") << "cmdDelete" << true << notDeleted;
+}
+
+// Another copy of the program deletes the riddle this screen shows: the
+// typed change cannot be stored, and the user must hear so instead of
+// taking it for stored.
+void TestMaintain::riddleDeletedElsewhereIsReported()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, activated);
+    QFETCH(QString, message);
     TestDatabase db(Riddles);
     ScreenFixture screens;
     EditScreen edit;
@@ -394,17 +413,25 @@ void TestMaintain::riddleDeletedElsewhereIsLeftAlone()
     db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Answer = 'zebra'"));
     const QVector<RiddleRecord> remaining = With(Riddles, 3, nullptr);
 
-    // Whether the cursor still stands on the row or, after an activation,
-    // on the last riddle: neither button touches anything.
-    edit.TypeAtEndOfBody(QStringLiteral(" lost"));
-    edit.Press("cmdUpdate");
-    edit.Press("cmdDelete");
+    edit.TypeAtEndOfBody(QStringLiteral(" lost?"));
+    edit.author->setFocus();
+    edit.author->selectAll();
+    QTest::keyClicks(edit.author, QStringLiteral("Dora"));
+    const RiddleRecord typed = MakeRiddle(QStringLiteral("body four lost?"), QStringLiteral("zebra"), QStringLiteral("Dora"));
+    QVERIFY(SameRiddle(edit.Shown(), typed));
+    if (activated)
+        VisitOtherScreen();
+
+    edit.Press(qPrintable(button));
+    QCOMPARE(screens.messages.texts, QStringList{message});
+    QVERIFY(SameRiddle(edit.Shown(), typed));
     QVERIFY(SameRiddles(db.Riddles(), remaining));
-    VisitOtherScreen();
-    edit.Press("cmdUpdate");
-    edit.Press("cmdDelete");
+
+    // Pressed again, it says so again rather than falling silent.
+    edit.Press(qPrintable(button));
+    QCOMPARE(screens.messages.texts, (QStringList{message, message}));
+    QVERIFY(SameRiddle(edit.Shown(), typed));
     QVERIFY(SameRiddles(db.Riddles(), remaining));
-    QCOMPARE(screens.messages.texts, QStringList());
 }
 
 void TestMaintain::lockedFileIsReportedAndKeepsTheEdit_data()

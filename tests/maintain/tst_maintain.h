@@ -45,7 +45,8 @@ private slots:
     void unchangedUpdateLeavesTheRiddleAsItWas();
     void deletedRiddleIsNoLongerShown();
     void deletingTheOnlyRiddle();
-    void riddleDeletedElsewhereIsLeftAlone();
+    void riddleDeletedElsewhereIsReported_data();
+    void riddleDeletedElsewhereIsReported();
     void lockedFileIsReportedAndKeepsTheEdit_data();
     void lockedFileIsReportedAndKeepsTheEdit();
     void changedAnswerDoesNotEnterTheList();
