@@ -5,7 +5,10 @@
 #include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
 #include "platform/Screens.h"
+
+#include <QDir>
 
 namespace {
 using namespace ControlStyle;
@@ -171,6 +174,15 @@ void AddScreen::AddRiddle()
     const QString body = txtRiddleBody->Text();
     if (CharacterCount(body) > RiddleBodyLimit) {
         Refuse(TooLongMessage(QStringLiteral("a body in excess of 1530 characters")));
+        return;
+    }
+    // The author box has no typing limit of its own, but the author field
+    // holds no more than 255 characters; the user has to know it is the
+    // author that does not fit, not merely some field.
+    if (CharacterCount(txtAuthor->Text()) > AnswerLimit) {
+        MsgBox(QStringLiteral("%1: the author is too long; the file %2 holds at most 255 characters in the author "
+                              "field.")
+                   .arg(NotAdded, QDir::toNativeSeparators(DatabasePath())));
         return;
     }
     // Add always fills a new row; it never changes a stored riddle.

@@ -19,6 +19,9 @@ const QString BodyMessage = QStringLiteral(
     "The riddle you are trying to add has a body in excess of 1530 characters, and will not fit in the "
     "database. Please email the riddle to me at enigmora@example.org. I will modify the program to accomodate it.");
 
+const QString AuthorMessage = QStringLiteral(
+    "The riddle was not added: the author is too long; the file %1 holds at most 255 characters in the author field.");
+
 // The add screen as the user meets it: loaded hidden at start-up, then shown.
 struct AddScreen
 {
@@ -245,7 +248,7 @@ void TestMaintain::addRefusedByTheDatabaseStoresNothing()
     // The author box has no limit of its own, but the author field has.
     add.Type(QStringLiteral("body"), QStringLiteral("answer"), Repeated(u'w', 256));
     add.Add();
-    QCOMPARE(screens.messages.texts.size(), 1);
+    QCOMPARE(screens.messages.texts, QStringList{AuthorMessage.arg(db.path())});
     QCOMPARE(db.RiddleCount(), 2);
     QCOMPARE(add.author->Text(), Repeated(u'w', 256));
 
@@ -259,6 +262,35 @@ void TestMaintain::addRefusedByTheDatabaseStoresNothing()
     QVERIFY(SameRiddle(stored[0], TwoRiddles[0]));
     QVERIFY(SameRiddle(stored[1], TwoRiddles[1]));
     QVERIFY(SameRiddle(stored[2], MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"), QStringLiteral("Short"))));
+}
+
+void TestMaintain::authorTooLongIsNamed_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("255 fit") << Repeated(u'w', 255) << true;
+    QTest::newRow("255 wide characters fit") << Astral(255) << true;
+    QTest::newRow("256 wide characters") << Astral(256) << false;
+}
+
+void TestMaintain::authorTooLongIsNamed()
+{
+    QFETCH(QString, author);
+    QFETCH(bool, stored);
+    TestDatabase db(TwoRiddles);
+    ScreenFixture screens;
+    AddScreen add;
+
+    add.Type(QStringLiteral("body"), QStringLiteral("answer"), author);
+    add.Add();
+
+    QCOMPARE(screens.messages.texts, stored ? QStringList() : QStringList{AuthorMessage.arg(db.path())});
+    QCOMPARE(db.RiddleCount(), stored ? 3 : 2);
+    if (stored)
+        QCOMPARE(db.Riddles().last().author, author);
+    // The length messages belong to answer and body only.
+    QVERIFY(!add.tooLong->isVisible());
+    QCOMPARE(add.author->Text(), author);
 }
 
 void TestMaintain::addToALockedFileSaysWhatWasNotDone()

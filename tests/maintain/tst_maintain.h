@@ -25,6 +25,8 @@ private slots:
     void addStoresTheTextAsTyped();
     void refusalMessageStaysAfterAnAcceptedAdd();
     void addRefusedByTheDatabaseStoresNothing();
+    void authorTooLongIsNamed_data();
+    void authorTooLongIsNamed();
     void addToALockedFileSaysWhatWasNotDone();
     void pendingRowIsNeverStored();
     void authorListHoldsEachKnownAuthorOnce_data();
