@@ -25,11 +25,13 @@ const QString AuthorMessage = QStringLiteral(
 // The add screen as the user meets it: loaded hidden at start-up, then shown.
 struct AddScreen
 {
-    AddScreen()
+    enum Showing { Shown, LeftHidden };
+    explicit AddScreen(Showing showing = Shown)
     {
         Forms::Load(ScreenName::Add);
         Forms::Hide(ScreenName::Add);
-        Forms::Show(ScreenName::Add);
+        if (showing == Shown)
+            Forms::Show(ScreenName::Add);
         form = Forms::Find(ScreenName::Add);
         body = form->Control<MemoBox>(QStringLiteral("txtRiddleBody"));
         answer = form->Control<TextBox>(QStringLiteral("txtAnswer"));
@@ -394,6 +396,32 @@ void TestMaintain::authorListIsBuiltOnceOnly()
     // Riddles added in this run do not reach the list.
     QCOMPARE(add.Listed(), QStringList{QStringLiteral("Known")});
     QCOMPARE(add.authors->Text(), Prompt);
+}
+
+// The first showing builds the list. While another program holds the file
+// it cannot: the user hears so, and a later showing builds it, instead of the
+// list staying empty for the rest of the run.
+void TestMaintain::authorListUnreadableIsBuiltLater()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("Known")),
+                     MakeRiddle(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("Other"))});
+    ScreenFixture screens;
+    AddScreen add(AddScreen::LeftHidden);
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        Forms::Show(ScreenName::Add);
+    }
+    QCOMPARE(screens.messages.texts,
+             QStringList{QStringLiteral("The list of authors was not filled: another program is using the file %1; "
+                                        "try again when it has finished.")
+                             .arg(db.path())});
+    QCOMPARE(add.Listed(), QStringList());
+
+    VisitOtherScreen();
+    QCOMPARE(add.Listed(), (QStringList{QStringLiteral("Known"), QStringLiteral("Other")}));
+    QCOMPARE(add.authors->Text(), Prompt);
+    QCOMPARE(screens.messages.texts.size(), 1);
 }
 
 void TestMaintain::choosingAnAuthorFillsTheAuthorBox()

@@ -478,6 +478,37 @@ void TestMaintain::lockedFileIsReportedAndKeepsTheEdit()
     }
 }
 
+// A selection while another program holds the file finds nothing. The boxes
+// must not then take whatever riddle the cursor stood on (the last one, after
+// an activation): the user would edit, and store into, a riddle never asked for.
+void TestMaintain::lockedFileLeavesTheShownRiddle()
+{
+    TestDatabase db(Riddles);
+    ScreenFixture screens;
+    EditScreen edit;
+    edit.Select(QStringLiteral("apple"));
+    VisitOtherScreen();
+    edit.TypeAtEndOfBody(QStringLiteral(" mine"));
+    const RiddleRecord typed = MakeRiddle(QStringLiteral("body one mine"), QStringLiteral("apple"), QStringLiteral("Ann"));
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        edit.Select(QStringLiteral("zebra"));
+    }
+    QCOMPARE(screens.messages.texts,
+             QStringList{QStringLiteral("The riddle was not shown: another program is using the file %1; try again "
+                                        "when it has finished.")
+                             .arg(db.path())});
+    QVERIFY(SameRiddle(edit.Shown(), typed));
+
+    // The riddle shown is still the one the edit belongs to.
+    edit.Press("cmdUpdate");
+    QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 0, &typed)));
+    edit.Select(QStringLiteral("zebra"));
+    QVERIFY(SameRiddle(edit.Shown(), Riddles[3]));
+    QCOMPARE(screens.messages.texts.size(), 1);
+}
+
 void TestMaintain::changedAnswerDoesNotEnterTheList()
 {
     TestDatabase db(Riddles);

@@ -32,6 +32,7 @@ private slots:
     void authorListHoldsEachKnownAuthorOnce_data();
     void authorListHoldsEachKnownAuthorOnce();
     void authorListIsBuiltOnceOnly();
+    void authorListUnreadableIsBuiltLater();
     void choosingAnAuthorFillsTheAuthorBox();
     void closeKeepsEveryState();
 
@@ -51,6 +52,7 @@ private slots:
     void riddleDeletedElsewhereIsReported();
     void lockedFileIsReportedAndKeepsTheEdit_data();
     void lockedFileIsReportedAndKeepsTheEdit();
+    void lockedFileLeavesTheShownRiddle();
     void changedAnswerDoesNotEnterTheList();
     void loadingHoldsTheListAndTheButtons();
     void typingIsLimitedTo255Characters();
