@@ -3,9 +3,13 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
+#include "maintain/ReadFailure.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/MessageBox.h"
 #include "platform/Screens.h"
+
+#include <QDir>
 
 namespace {
 using namespace ControlStyle;
@@ -52,6 +56,7 @@ const BindingSpec BindingTable[] = {
 };
 
 const QString NotAdded = QStringLiteral("The riddle was not added");
+const QString AuthorsNotListed = QStringLiteral("The list of authors was not filled");
 
 QString TooLongMessage(const QString &what)
 {
@@ -107,34 +112,52 @@ void AddScreen::OnLoad()
 
 void AddScreen::OnActivate()
 {
-    if (!alreadyactivated)
-        BuildAuthorList();
-    alreadyactivated = true;
+    // A list the file would not let us read in full is built again at the
+    // next activation, so a busy moment does not leave it short for the run.
+    // Until then it stays empty: part of the authors would pass for all.
+    if (!alreadyactivated && !BuildAuthorList()) {
+        cmbAuthor->Clear();
+        cmbAuthor->SetText(AuthorPrompt);
+    } else {
+        alreadyactivated = true;
+    }
     Change = false;
 }
 
 // One pass over the author source, inside the first activation: each author
-// the label shows enters the list through the label's Change.
-void AddScreen::BuildAuthorList()
+// the label shows enters the list through the label's Change. False when
+// the file could not be read; the user has then been told.
+bool AddScreen::BuildAuthorList()
 {
-    RecordSet &authors = Cursor(QStringLiteral("DataAuthorList1")).Recordset();
-    if (!authors.MoveLast().ok()) {
+    RecordCursor &cursor = Cursor(QStringLiteral("DataAuthorList1"));
+    RecordSet &authors = cursor.Recordset();
+    const DataStatus last = authors.MoveLast();
+    if (last.IsNoCurrentRecord()) {
         // No riddle has an author yet: an empty list under the prompt.
         cmbAuthor->Clear();
         cmbAuthor->SetText(AuthorPrompt);
-        return;
+        return true;
     }
-    const qsizetype lastRow = authors.RecordCount() - 1;
+    if (!ReadOrReported(cursor, last, AuthorsNotListed))
+        return false;
+    qint64 count = 0;
+    if (!ReadOrReported(cursor, authors.CountRecords(count), AuthorsNotListed))
+        return false;
+    const qint64 lastRow = count - 1;
     cmbAuthor->Clear();
     const QString shownBefore = lblHidden2->Caption();
-    authors.MoveFirst();
+    if (!ReadOrReported(cursor, authors.MoveFirst(), AuthorsNotListed))
+        return false;
     // With a single author the label already showed it, so the move to the
     // first row changed nothing; that author belongs in the list all the same.
     if (lblHidden2->Caption() == shownBefore && !shownBefore.isEmpty())
         cmbAuthor->AddItem(shownBefore);
-    for (qsizetype row = 0; row <= lastRow; ++row)
-        if (!authors.MoveNext().ok())
-            break;
+    // The count was taken before the walk; rows that another copy of the
+    // program deletes meanwhile end it sooner.
+    for (qint64 row = 0; row <= lastRow && !authors.Eof(); ++row)
+        if (!ReadOrReported(cursor, authors.MoveNext(), AuthorsNotListed))
+            return false;
+    return true;
 }
 
 void AddScreen::AuthorShown()
@@ -171,6 +194,15 @@ void AddScreen::AddRiddle()
     const QString body = txtRiddleBody->Text();
     if (CharacterCount(body) > RiddleBodyLimit) {
         Refuse(TooLongMessage(QStringLiteral("a body in excess of 1530 characters")));
+        return;
+    }
+    // The author box has no typing limit of its own, but the author field
+    // holds no more than 255 characters; the user has to know it is the
+    // author that does not fit, not merely some field.
+    if (CharacterCount(txtAuthor->Text()) > AnswerLimit) {
+        MsgBox(QStringLiteral("%1: the author is too long; the file %2 holds at most 255 characters in the author "
+                              "field.")
+                   .arg(NotAdded, QDir::toNativeSeparators(DatabasePath())));
         return;
     }
     // Add always fills a new row; it never changes a stored riddle.

@@ -21,7 +21,7 @@ protected:
     void OnActivate() override;
 
 private:
-    void BuildAuthorList();
+    [[nodiscard]] bool BuildAuthorList();
     void AuthorShown();
     void AuthorChosen();
     void AnswerChanged();

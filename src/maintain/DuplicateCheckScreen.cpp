@@ -3,6 +3,7 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
+#include "maintain/ReadFailure.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
@@ -82,6 +83,7 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
 
 const QString AnswerField = QStringLiteral("Answer");
 const QString ListKey = QStringLiteral("AnswerField");
+const QString NotShown = QStringLiteral("The riddle was not shown");
 } // namespace
 
 DuplicateCheckScreen::DuplicateCheckScreen()
@@ -169,10 +171,16 @@ void DuplicateCheckScreen::ShowCurrentRiddle()
     txtRiddle->SetText(display);
 }
 
+// A find the file does not answer (another program holds it) moves no
+// cursor: the riddle shown, which Delete deletes, stays the one the body box
+// shows, and the user hears why nothing changed. A failed find of the list
+// cursor stops the handler too, since the riddle cursor's find would wait
+// for the same file again.
 void DuplicateCheckScreen::ListClick()
 {
     const QString entry = lstAnswers2->Text();
-    DataEdit1().Recordset().FindFirst(AnswerField, entry);
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindFirst(AnswerField, entry), NotShown))
+        return;
     m_duplicates->Run(entry);
     m_loader->EntryPicked();
     ShowCurrentRiddle();
@@ -181,16 +189,20 @@ void DuplicateCheckScreen::ListClick()
 void DuplicateCheckScreen::FindNext()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataDups1().Recordset().FindNext(ListKey, entry);
-    DataEdit1().Recordset().FindNext(AnswerField, entry);
+    if (!ReadOrReported(DataDups1(), DataDups1().Recordset().FindNext(ListKey, entry), NotShown))
+        return;
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindNext(AnswerField, entry), NotShown))
+        return;
     ShowCurrentRiddle();
 }
 
 void DuplicateCheckScreen::FindPrevious()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataDups1().Recordset().FindPrevious(ListKey, entry);
-    DataEdit1().Recordset().FindPrevious(AnswerField, entry);
+    if (!ReadOrReported(DataDups1(), DataDups1().Recordset().FindPrevious(ListKey, entry), NotShown))
+        return;
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindPrevious(AnswerField, entry), NotShown))
+        return;
     ShowCurrentRiddle();
 }
 

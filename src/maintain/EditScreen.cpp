@@ -2,6 +2,7 @@
 
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
+#include "maintain/ReadFailure.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
@@ -105,6 +106,7 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
 const QString AnswerField = QStringLiteral("Answer");
 const QString NotChanged = QStringLiteral("The riddle was not changed");
 const QString NotDeleted = QStringLiteral("The riddle was not deleted");
+const QString NotShown = QStringLiteral("The riddle was not shown");
 
 QString TooLongMessage(const QString &what)
 {
@@ -205,11 +207,20 @@ void EditScreen::FillEditBoxes()
     m_shownRiddle = DataEdit1().IsOpen() ? DataEdit1().Recordset().CurrentBookmark() : std::nullopt;
 }
 
+// A find the file does not answer (another program holds it) moves no
+// cursor. Filling the boxes then would show, and make the riddle to update,
+// whatever riddle the cursor stood on, which need not have the answer asked
+// for; so the handler stops there and the boxes keep the riddle they show.
+// The list cursor's finds decide nothing that is shown, but one that fails
+// stops the handler too: the riddle cursor's find would wait for the same
+// file again.
 void EditScreen::ListClick()
 {
     const QString entry = lstAnswers2->Text();
-    DataEdit1().Recordset().FindFirst(AnswerField, entry);
-    DataEdit2().Recordset().FindFirst(AnswerField, entry);
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindFirst(AnswerField, entry), NotShown))
+        return;
+    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindFirst(AnswerField, entry), NotShown))
+        return;
     m_duplicates->Run(entry);
     m_loader->EntryPicked();
     FillEditBoxes();
@@ -218,23 +229,28 @@ void EditScreen::ListClick()
 void EditScreen::FindNext()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataEdit2().Recordset().FindNext(AnswerField, entry);
-    DataEdit1().Recordset().FindNext(AnswerField, entry);
+    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindNext(AnswerField, entry), NotShown))
+        return;
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindNext(AnswerField, entry), NotShown))
+        return;
     FillEditBoxes();
 }
 
 void EditScreen::FindPrevious()
 {
     const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    DataEdit2().Recordset().FindPrevious(AnswerField, entry);
-    DataEdit1().Recordset().FindPrevious(AnswerField, entry);
+    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindPrevious(AnswerField, entry), NotShown))
+        return;
+    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindPrevious(AnswerField, entry), NotShown))
+        return;
     FillEditBoxes();
 }
 
 // Brings the riddle cursor back to the riddle the boxes were filled from.
-// One that another screen has deleted meanwhile is simply gone and nothing
-// is done; a file that cannot be read is reported with what was not done,
-// and the boxes keep the user's text.
+// When that riddle has been deleted meanwhile (by the duplicate check, or by
+// another copy of the program), or the file cannot be read, the user hears
+// what was not done and why: the typed change would otherwise be lost unseen.
+// The boxes keep the user's text either way.
 bool EditScreen::GoToShownRiddle(const QString &notDone)
 {
     if (!m_shownRiddle || !DataEdit1().IsOpen())
@@ -243,6 +259,7 @@ bool EditScreen::GoToShownRiddle(const QString &notDone)
     DataStatus failure;
     switch (riddles.RowPresence(*m_shownRiddle, &failure)) {
     case RecordSet::Presence::Gone:
+        ReportFailedWrite(notDone, DataStatus::RecordIsDeleted());
         return false;
     case RecordSet::Presence::Unknown:
         ReportFailedWrite(notDone, failure);
@@ -253,8 +270,7 @@ bool EditScreen::GoToShownRiddle(const QString &notDone)
     if (riddles.CurrentBookmark() == m_shownRiddle)
         return true;
     if (const DataStatus moved = riddles.SetBookmark(*m_shownRiddle); !moved.ok()) {
-        if (!moved.IsRecordDeleted())
-            ReportFailedWrite(notDone, moved);
+        ReportFailedWrite(notDone, moved);
         return false;
     }
     return true;
@@ -290,8 +306,11 @@ void EditScreen::UpdateRiddle()
         ReportFailedWrite(NotChanged, stored);
         return;
     }
+    // The update leaves the cursor on the row it wrote, with the values just
+    // stored; going there again only reads them anew, so a file that is busy
+    // by now leaves the cursor exactly where it should be.
     if (const std::optional<Bookmark> stored = riddles.LastModified())
-        riddles.SetBookmark(*stored);
+        (void)riddles.SetBookmark(*stored);
 }
 
 void EditScreen::DeleteRiddle()
@@ -304,7 +323,10 @@ void EditScreen::DeleteRiddle()
     }
     m_shownRiddle.reset();
     Repaint();
-    DataEdit1().Refresh();
+    // The riddle is deleted, and no riddle is shown until a selection or an
+    // arrow shows one. A cursor that could not open again here opens by
+    // itself when it is next used, and says so then if it still cannot.
+    (void)DataEdit1().Refresh();
 }
 
 RecordCursor &EditScreen::DataEdit1() const

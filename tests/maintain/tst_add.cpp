@@ -19,14 +19,19 @@ const QString BodyMessage = QStringLiteral(
     "The riddle you are trying to add has a body in excess of 1530 characters, and will not fit in the "
     "database. Please email the riddle to me at enigmora@example.org. I will modify the program to accomodate it.");
 
+const QString AuthorMessage = QStringLiteral(
+    "The riddle was not added: the author is too long; the file %1 holds at most 255 characters in the author field.");
+
 // The add screen as the user meets it: loaded hidden at start-up, then shown.
 struct AddScreen
 {
-    AddScreen()
+    enum Showing { Shown, LeftHidden };
+    explicit AddScreen(Showing showing = Shown)
     {
         Forms::Load(ScreenName::Add);
         Forms::Hide(ScreenName::Add);
-        Forms::Show(ScreenName::Add);
+        if (showing == Shown)
+            Forms::Show(ScreenName::Add);
         form = Forms::Find(ScreenName::Add);
         body = form->Control<MemoBox>(QStringLiteral("txtRiddleBody"));
         answer = form->Control<TextBox>(QStringLiteral("txtAnswer"));
@@ -245,7 +250,7 @@ void TestMaintain::addRefusedByTheDatabaseStoresNothing()
     // The author box has no limit of its own, but the author field has.
     add.Type(QStringLiteral("body"), QStringLiteral("answer"), Repeated(u'w', 256));
     add.Add();
-    QCOMPARE(screens.messages.texts.size(), 1);
+    QCOMPARE(screens.messages.texts, QStringList{AuthorMessage.arg(db.path())});
     QCOMPARE(db.RiddleCount(), 2);
     QCOMPARE(add.author->Text(), Repeated(u'w', 256));
 
@@ -259,6 +264,35 @@ void TestMaintain::addRefusedByTheDatabaseStoresNothing()
     QVERIFY(SameRiddle(stored[0], TwoRiddles[0]));
     QVERIFY(SameRiddle(stored[1], TwoRiddles[1]));
     QVERIFY(SameRiddle(stored[2], MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"), QStringLiteral("Short"))));
+}
+
+void TestMaintain::authorTooLongIsNamed_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("255 fit") << Repeated(u'w', 255) << true;
+    QTest::newRow("255 wide characters fit") << Astral(255) << true;
+    QTest::newRow("256 wide characters") << Astral(256) << false;
+}
+
+void TestMaintain::authorTooLongIsNamed()
+{
+    QFETCH(QString, author);
+    QFETCH(bool, stored);
+    TestDatabase db(TwoRiddles);
+    ScreenFixture screens;
+    AddScreen add;
+
+    add.Type(QStringLiteral("body"), QStringLiteral("answer"), author);
+    add.Add();
+
+    QCOMPARE(screens.messages.texts, stored ? QStringList() : QStringList{AuthorMessage.arg(db.path())});
+    QCOMPARE(db.RiddleCount(), stored ? 3 : 2);
+    if (stored)
+        QCOMPARE(db.Riddles().last().author, author);
+    // The length messages belong to answer and body only.
+    QVERIFY(!add.tooLong->isVisible());
+    QCOMPARE(add.author->Text(), author);
 }
 
 void TestMaintain::addToALockedFileSaysWhatWasNotDone()
@@ -362,6 +396,32 @@ void TestMaintain::authorListIsBuiltOnceOnly()
     // Riddles added in this run do not reach the list.
     QCOMPARE(add.Listed(), QStringList{QStringLiteral("Known")});
     QCOMPARE(add.authors->Text(), Prompt);
+}
+
+// The first showing builds the list. While another program holds the file
+// it cannot: the user hears so, and a later showing builds it, instead of the
+// list staying empty for the rest of the run.
+void TestMaintain::authorListUnreadableIsBuiltLater()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("Known")),
+                     MakeRiddle(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("Other"))});
+    ScreenFixture screens;
+    AddScreen add(AddScreen::LeftHidden);
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        Forms::Show(ScreenName::Add);
+    }
+    QCOMPARE(screens.messages.texts,
+             QStringList{QStringLiteral("The list of authors was not filled: another program is using the file %1; "
+                                        "try again when it has finished.")
+                             .arg(db.path())});
+    QCOMPARE(add.Listed(), QStringList());
+
+    VisitOtherScreen();
+    QCOMPARE(add.Listed(), (QStringList{QStringLiteral("Known"), QStringLiteral("Other")}));
+    QCOMPARE(add.authors->Text(), Prompt);
+    QCOMPARE(screens.messages.texts.size(), 1);
 }
 
 void TestMaintain::choosingAnAuthorFillsTheAuthorBox()

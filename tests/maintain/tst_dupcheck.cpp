@@ -639,12 +639,16 @@ void TestMaintain::checkAndBackKeepEveryState()
     QVERIFY(edit->isVisible());
     QCOMPARE(Forms::ActiveForm(), edit);
 
-    // There that riddle is gone: its update and delete touch nothing.
+    // There that riddle is gone: its update and delete touch nothing, and
+    // say so, so that the edit is not taken for stored.
     editBody->SetText(QStringLiteral("body two, edited"));
     edit->Control<PictureButton>(QStringLiteral("cmdUpdate"))->click();
     edit->Control<PictureButton>(QStringLiteral("cmdDelete"))->click();
     QVERIFY(SameRiddles(db.Riddles(), Keeping(Shared, {0, 2, 3, 4, 5, 6})));
-    QCOMPARE(screens.messages.texts, QStringList());
+    QCOMPARE(editBody->Text(), QStringLiteral("body two, edited"));
+    QCOMPARE(screens.messages.texts,
+             (QStringList{QStringLiteral("The riddle was not changed: the riddle has been deleted meanwhile."),
+                          QStringLiteral("The riddle was not deleted: the riddle has been deleted meanwhile.")}));
 }
 
 void TestMaintain::checkRefusedDeleteKeepsTheRiddle_data()

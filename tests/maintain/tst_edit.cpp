@@ -385,8 +385,27 @@ void TestMaintain::deletingTheOnlyRiddle()
     QCOMPARE(screens.messages.texts, QStringList());
 }
 
-void TestMaintain::riddleDeletedElsewhereIsLeftAlone()
+void TestMaintain::riddleDeletedElsewhereIsReported_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("activated"); // the cursor then stands on the last riddle
+    QTest::addColumn<QString>("message");
+    const QString notChanged = QStringLiteral("The riddle was not changed: the riddle has been deleted meanwhile.");
+    const QString notDeleted = QStringLiteral("The riddle was not deleted: the riddle has been deleted meanwhile.");
+    QTest::newRow("update, cursor on the row") << "cmdUpdate" << false << notChanged;
+    QTest::newRow("update, after an activation") << "cmdUpdate" << true << notChanged;
+    QTest::newRow("delete, cursor on the row") << "cmdDelete" << false << notDeleted;
+    QTest::newRow("delete, after an activation") << "cmdDelete" << true << notDeleted;
+}
+
+// Another copy of the program deletes the riddle this screen shows: the
+// typed change cannot be stored, and the user must hear so instead of
+// taking it for stored.
+void TestMaintain::riddleDeletedElsewhereIsReported()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, activated);
+    QFETCH(QString, message);
     TestDatabase db(Riddles);
     ScreenFixture screens;
     EditScreen edit;
@@ -394,17 +413,25 @@ void TestMaintain::riddleDeletedElsewhereIsLeftAlone()
     db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Answer = 'zebra'"));
     const QVector<RiddleRecord> remaining = With(Riddles, 3, nullptr);
 
-    // Whether the cursor still stands on the row or, after an activation,
-    // on the last riddle: neither button touches anything.
-    edit.TypeAtEndOfBody(QStringLiteral(" lost"));
-    edit.Press("cmdUpdate");
-    edit.Press("cmdDelete");
+    edit.TypeAtEndOfBody(QStringLiteral(" lost?"));
+    edit.author->setFocus();
+    edit.author->selectAll();
+    QTest::keyClicks(edit.author, QStringLiteral("Dora"));
+    const RiddleRecord typed = MakeRiddle(QStringLiteral("body four lost?"), QStringLiteral("zebra"), QStringLiteral("Dora"));
+    QVERIFY(SameRiddle(edit.Shown(), typed));
+    if (activated)
+        VisitOtherScreen();
+
+    edit.Press(qPrintable(button));
+    QCOMPARE(screens.messages.texts, QStringList{message});
+    QVERIFY(SameRiddle(edit.Shown(), typed));
     QVERIFY(SameRiddles(db.Riddles(), remaining));
-    VisitOtherScreen();
-    edit.Press("cmdUpdate");
-    edit.Press("cmdDelete");
+
+    // Pressed again, it says so again rather than falling silent.
+    edit.Press(qPrintable(button));
+    QCOMPARE(screens.messages.texts, (QStringList{message, message}));
+    QVERIFY(SameRiddle(edit.Shown(), typed));
     QVERIFY(SameRiddles(db.Riddles(), remaining));
-    QCOMPARE(screens.messages.texts, QStringList());
 }
 
 void TestMaintain::lockedFileIsReportedAndKeepsTheEdit_data()
@@ -449,6 +476,37 @@ void TestMaintain::lockedFileIsReportedAndKeepsTheEdit()
         stored.parts = SplitRiddleBody(typed);
         QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 3, &stored)));
     }
+}
+
+// A selection while another program holds the file finds nothing. The boxes
+// must not then take whatever riddle the cursor stood on (the last one, after
+// an activation): the user would edit, and store into, a riddle never asked for.
+void TestMaintain::lockedFileLeavesTheShownRiddle()
+{
+    TestDatabase db(Riddles);
+    ScreenFixture screens;
+    EditScreen edit;
+    edit.Select(QStringLiteral("apple"));
+    VisitOtherScreen();
+    edit.TypeAtEndOfBody(QStringLiteral(" mine"));
+    const RiddleRecord typed = MakeRiddle(QStringLiteral("body one mine"), QStringLiteral("apple"), QStringLiteral("Ann"));
+    {
+        FileLock lock(db.path());
+        QVERIFY(lock.held());
+        edit.Select(QStringLiteral("zebra"));
+    }
+    QCOMPARE(screens.messages.texts,
+             QStringList{QStringLiteral("The riddle was not shown: another program is using the file %1; try again "
+                                        "when it has finished.")
+                             .arg(db.path())});
+    QVERIFY(SameRiddle(edit.Shown(), typed));
+
+    // The riddle shown is still the one the edit belongs to.
+    edit.Press("cmdUpdate");
+    QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 0, &typed)));
+    edit.Select(QStringLiteral("zebra"));
+    QVERIFY(SameRiddle(edit.Shown(), Riddles[3]));
+    QCOMPARE(screens.messages.texts.size(), 1);
 }
 
 void TestMaintain::changedAnswerDoesNotEnterTheList()

@@ -25,11 +25,14 @@ private slots:
     void addStoresTheTextAsTyped();
     void refusalMessageStaysAfterAnAcceptedAdd();
     void addRefusedByTheDatabaseStoresNothing();
+    void authorTooLongIsNamed_data();
+    void authorTooLongIsNamed();
     void addToALockedFileSaysWhatWasNotDone();
     void pendingRowIsNeverStored();
     void authorListHoldsEachKnownAuthorOnce_data();
     void authorListHoldsEachKnownAuthorOnce();
     void authorListIsBuiltOnceOnly();
+    void authorListUnreadableIsBuiltLater();
     void choosingAnAuthorFillsTheAuthorBox();
     void closeKeepsEveryState();
 
@@ -45,9 +48,11 @@ private slots:
     void unchangedUpdateLeavesTheRiddleAsItWas();
     void deletedRiddleIsNoLongerShown();
     void deletingTheOnlyRiddle();
-    void riddleDeletedElsewhereIsLeftAlone();
+    void riddleDeletedElsewhereIsReported_data();
+    void riddleDeletedElsewhereIsReported();
     void lockedFileIsReportedAndKeepsTheEdit_data();
     void lockedFileIsReportedAndKeepsTheEdit();
+    void lockedFileLeavesTheShownRiddle();
     void changedAnswerDoesNotEnterTheList();
     void loadingHoldsTheListAndTheButtons();
     void typingIsLimitedTo255Characters();
