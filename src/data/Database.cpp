@@ -512,6 +512,15 @@ void Database::RememberCount(const QString &what, qint64 count)
     m_counts.insert(what, {ChangeStamp(), count});
 }
 
+bool Database::ClaimDamageReport(const QString &file)
+{
+    static QSet<QString> reported;
+    if (reported.contains(file))
+        return false;
+    reported.insert(file);
+    return true;
+}
+
 std::pair<unsigned, qint64> Database::ChangeStamp() const
 {
     unsigned version = 0;

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 #include "data/DatabasePath.h"
+#include "data/FileCheck.h"
 #include "data/RecordSet.h"
 #include "data/RecordSources.h"
 #include "data/TextCompare.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -38,6 +40,8 @@ private slots:
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
     void indexesOfAnOlderOrderAreMadeAnew();
+    void checkFindsDamageWhereverAReadWouldMeetIt_data();
+    void checkFindsDamageWhereverAReadWouldMeetIt();
 };
 
 void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
@@ -479,6 +483,104 @@ void TestDatabaseFile::indexesOfAnOlderOrderAreMadeAnew()
         QVERIFY2(!riddles->Eof() && riddles->CurrentValue(QStringLiteral("Answer")) == answer, qPrintable(answer));
     }
     QCOMPARE(db.RiddleCount(), answers.size());
+}
+
+namespace {
+
+// Whether every row of every source reads to its end, through the views'
+// orders and so through every index, as the lists and screens read them.
+bool EverythingReads(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    RegisterCaseFreeCollation(db);
+    bool whole = true;
+    QStringList reads;
+    for (const QString &source : RecordSources::All())
+        reads << QStringLiteral("SELECT * FROM \"%1\"").arg(source);
+    reads << QStringLiteral("SELECT COUNT(*) FROM crypticdb");
+    for (const QString &sql : std::as_const(reads)) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            rc = SQLITE_OK;
+        whole = whole && rc == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return whole;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("sound") << QStringLiteral("none") << 1;
+    QTest::newRow("zeroed in its middle") << QStringLiteral("zeroed") << 1;
+    QTest::newRow("ten flipped bits") << QStringLiteral("bits") << 40;
+}
+
+// A copy that the start-up accepts but that a screen would fail to read to
+// its end: the check of the whole file must find it, and change nothing.
+void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, copies);
+    QVector<RiddleRecord> riddles;
+    for (int i = 0; i < 1500; ++i)
+        riddles << MakeRiddle(QStringLiteral("riddle body number %1 ").arg(i).repeated(1 + i % 9),
+                              QStringLiteral("Answer %1").arg(i % 700), QStringLiteral("Author %1").arg(i % 40));
+    TestDatabase sound(riddles);
+    const QByteArray original = Contents(sound.path());
+    const int pageSize = sound.QueryText(QStringLiteral("PRAGMA page_size")).toInt();
+    QTemporaryDir folder;
+    int found = 0;
+    int unreadable = 0;
+    for (int copy = 0; copy < copies; ++copy) {
+        QByteArray bytes = original;
+        if (damage == QLatin1String("zeroed")) {
+            const qsizetype middle = (bytes.size() / pageSize / 2) * pageSize;
+            std::fill(bytes.begin() + middle, bytes.begin() + middle + 3 * pageSize, '\0');
+        } else if (damage == QLatin1String("bits")) {
+            std::mt19937 random(copy + 1);
+            for (int flip = 0; flip < 10; ++flip) {
+                const qsizetype at = qsizetype(random() % quint64(bytes.size()));
+                bytes[at] = char(bytes[at] ^ (1 << (random() % 8)));
+            }
+        }
+        const QString path = folder.filePath(QStringLiteral("copy-%1.mdb").arg(copy));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const bool readable = EverythingReads(path);
+        const DataStatus checked = FileCheck::Run(path);
+        // The check writes nothing: no byte, no journal.
+        QCOMPARE(Contents(path), bytes);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        if (!readable) {
+            ++unreadable;
+            QVERIFY2(checked.IsDamage(), qPrintable(QStringLiteral("copy %1: %2").arg(copy).arg(checked.description())));
+            QCOMPARE(checked.file(), path);
+        }
+        found += checked.IsDamage() ? 1 : 0;
+        if (damage == QLatin1String("none"))
+            QVERIFY2(checked.ok(), qPrintable(checked.description()));
+    }
+    if (damage == QLatin1String("zeroed"))
+        QCOMPARE(found, 1);
+    // Enough of the flipped copies fail a read for the case to mean something.
+    if (damage == QLatin1String("bits"))
+        QVERIFY2(unreadable >= copies / 4, qPrintable(QString::number(unreadable)));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)
