@@ -3,6 +3,7 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "platform/Controls.h"
+#include "platform/CursorEvents.h"
 #include "platform/Screens.h"
 
 namespace {
@@ -77,9 +78,14 @@ void HelpScreen::OnLoad()
 {
     RecordCursor &Data1 = Cursor(QStringLiteral("Data1"));
     Data1.SetDatabaseName(DatabasePath());
-    // A record that cannot be read leaves the texts empty; the run time
-    // reports the cursor that failed to open when the load has ended.
-    Data1.Refresh();
+    // A record that cannot be read leaves the texts empty, and the user
+    // hears why. The cursor is then left unnamed, so that it does not try
+    // again by itself when the load ends: that would wait out a busy file a
+    // second time and say the same twice. The next load names it again.
+    if (const DataStatus opened = Data1.Refresh(); !opened.ok()) {
+        ReportFailedRead(QStringLiteral("The help texts could not be shown"), opened);
+        Data1.SetDatabaseName(QString());
+    }
     Text1->SetText(Control<BoundLabel>(QStringLiteral("lblGeneral"))->Caption());
 }
 

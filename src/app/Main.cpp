@@ -6,6 +6,8 @@
 #include "app/SplashScreen.h"
 #include "data/Database.h"
 #include "data/DatabasePath.h"
+#include "data/FileCheck.h"
+#include "platform/CursorEvents.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/Program.h"
@@ -113,4 +115,12 @@ void Main()
     Forms::Load(ScreenName::MainMenu);
     Forms::Unload(ScreenName::Splash);
     Forms::Show(ScreenName::MainMenu);
+
+    // Damage where the start-up did not read is looked for now, off the GUI
+    // thread, so the menu is not held up; the user hears of it once, unless
+    // a screen that met it has told already.
+    FileCheck::Start(database->path(), QCoreApplication::instance(), [](const DataStatus &found) {
+        if (found.IsDamage())
+            ReportFailedRead(QStringLiteral("Some riddles, lists or help texts cannot be shown"), found);
+    });
 }

@@ -76,23 +76,23 @@ void MainMenuScreen::OnActivate()
     RecordCursor &DataStart = Cursor(QStringLiteral("DataStart"));
     DataStart.SetDatabaseName(DatabasePath());
     DataStart.SetRecordSource(RecordSources::Riddles);
-    RecordSet &riddles = DataStart.Recordset();
+    // Opened here rather than by itself at the move, so that a failure comes
+    // back to the menu, which can say that it is the count that is missing.
     // A table that could not be read is no empty table: its count stays
-    // blank rather than 0. A cursor that could not open has said why.
-    QString figure;
-    if (riddles.IsOpen()) {
-        qint64 count = 0;
-        DataStatus read = riddles.MoveLast();
+    // blank rather than 0.
+    qint64 count = 0;
+    DataStatus read = DataStart.Refresh();
+    if (read.ok()) {
+        RecordSet &riddles = DataStart.Recordset();
+        read = riddles.MoveLast();
         if (read.ok())
             read = riddles.CountRecords(count);
         else if (read.IsNoCurrentRecord())
             read = DataStatus(); // no riddle at all
-        if (read.ok())
-            figure = QString::number(count);
-        else
-            MsgBox(DataFailureText(read));
     }
-    Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(figure);
+    if (!read.ok())
+        ReportFailedRead(QStringLiteral("The number of riddles could not be shown"), read);
+    Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(read.ok() ? QString::number(count) : QString());
 }
 
 void MainMenuScreen::ShowScreen(const QString &name)

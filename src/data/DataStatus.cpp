@@ -1,6 +1,7 @@
 #include "data/DataStatus.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -102,6 +103,11 @@ QString DataFailureText(const DataStatus &status)
     case SQLITE_NOTADB:
         return QStringLiteral("%1 is damaged.").arg(file);
     case SQLITE_READONLY:
+        if (status.engineCode() == SQLITE_READONLY_DIRECTORY && !status.file().isEmpty())
+            return QStringLiteral("%1 cannot be written, because the folder %2 that holds it may not be written by "
+                                  "this user, and every change needs a journal file beside it there.")
+                .arg(file, QDir::toNativeSeparators(QFileInfo(status.file()).absolutePath()));
+        return QStringLiteral("%1 cannot be written.").arg(file);
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
         return QStringLiteral("%1 cannot be written.").arg(file);
@@ -114,6 +120,10 @@ QString DataFailureText(const DataStatus &status)
             return QStringLiteral("a value is too long; a field holds at most 255 characters.");
         return QStringLiteral("%1 refused it (%2).").arg(file, status.description());
     default:
+        // A table or query the file had when the program started and has
+        // lost since: say which, not how the engine puts it.
+        if (const QString lost = QStringLiteral("no such table: "); status.description().startsWith(lost))
+            return QStringLiteral("%1 has no table or query named %2.").arg(file, status.description().mid(lost.size()));
         return QStringLiteral("%1 cannot be used (%2).").arg(file, status.description());
     }
 }

@@ -6,13 +6,18 @@
 #include "data/TextCompare.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +34,47 @@ std::map<QString, std::weak_ptr<Database>> &OpenFiles()
 DataStatus OpenFailure(const QString &reason)
 {
     return DataStatus::Failure(3024, reason);
+}
+
+// One wording for a file that another program holds, whichever lock it
+// holds and whichever step met it: the user can do the same about each.
+QString InUseReason()
+{
+    return QStringLiteral("Another program is using it and did not let go of it within %1 seconds; start Enigmora "
+                          "again when that program has finished with it.")
+        .arg(BusyTimeoutMs / 1000);
+}
+
+// Why there is no file at `path` to open, in a user's words: a name that
+// leads nowhere is told apart from a link that loops, a folder on the way
+// that this user may not search, and a file of no bytes at all, which the
+// engine would take for an empty database. Empty text when there is a file.
+QString WhyNoFile(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            if (QFileInfo(path).isSymLink())
+                return QStringLiteral("It is a link to %1, which does not exist.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+            return QStringLiteral("The file does not exist.");
+        case ELOOP:
+            return QStringLiteral("Its name is a link that leads round in a loop and never reaches a file.");
+        case EACCES:
+            return QStringLiteral("A folder on the way to it may not be searched by this user.");
+        default:
+            return QStringLiteral("It cannot be reached (%1).").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("It is a folder, not a file.");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("It is not a file.");
+    if (info.st_size == 0)
+        return QStringLiteral("The file is empty (0 bytes), so it holds none of the tables Enigmora needs.");
+    return QString();
 }
 
 // A burst needs the event loop to end it on time; outside one (the start-up,
@@ -111,12 +157,8 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
         return nullptr;
     }
     result.SetFile(key);
-    if (!info.exists()) {
-        result = OpenFailure(QStringLiteral("The file does not exist.")).SetFile(key);
-        return nullptr;
-    }
-    if (!info.isFile()) {
-        result = OpenFailure(QStringLiteral("It is not a file.")).SetFile(key);
+    if (const QString missing = WhyNoFile(key); !missing.isEmpty()) {
+        result = OpenFailure(missing).SetFile(key);
         return nullptr;
     }
 
@@ -139,6 +181,8 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
         const int code = sqlite3_errcode(db);
         if (code == SQLITE_NOTADB)
             result = OpenFailure(QStringLiteral("The file is not an SQLite database."));
+        else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            result = DataStatus::EngineFailure(sqlite3_extended_errcode(db), InUseReason(), key);
         else if (code == SQLITE_CORRUPT)
             result = OpenFailure(QStringLiteral("The file is damaged: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
         else
@@ -300,13 +344,18 @@ DataStatus Database::ProbeWrite()
     if (result.ok())
         return result;
     const QString engine = result.description();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
     QString reason;
     if (result.IsBusy())
-        reason = QStringLiteral("Another program is using it (%1).").arg(engine);
+        reason = InUseReason();
+    else if (result.engineCode() == SQLITE_READONLY_DIRECTORY)
+        reason = QStringLiteral("It cannot be written: the folder %1 may not be written by this user, and every "
+                                "change needs a journal file beside it there.")
+                     .arg(folder);
     else if ((result.engineCode() & 0xff) == SQLITE_CANTOPEN)
-        reason = QStringLiteral("It cannot be written: the engine cannot create its journal file in the folder that "
-                                "holds it (%1).")
-                     .arg(engine);
+        reason = QStringLiteral("It cannot be written: Enigmora cannot create the journal file that every change "
+                                "needs beside it in the folder %1.")
+                     .arg(folder);
     else if ((result.engineCode() & 0xff) == SQLITE_FULL)
         reason = QStringLiteral("It cannot be written: the disk is full (%1).").arg(engine);
     else
@@ -336,7 +385,7 @@ DataStatus Database::ReadWhatStartUpReads()
             const DataStatus failure = EngineFailure();
             const QString engine = failure.description();
             const QString reason = failure.IsDamage() ? QStringLiteral("The file is damaged (%1).").arg(engine)
-                                 : failure.IsBusy()   ? QStringLiteral("Another program is using it (%1).").arg(engine)
+                                 : failure.IsBusy()   ? InUseReason()
                                                       : QStringLiteral("It cannot be read (%1).").arg(engine);
             return DataStatus::EngineFailure(failure.engineCode(), reason, m_path);
         }
@@ -461,6 +510,15 @@ bool Database::RecallCount(const QString &what, qint64 &count)
 void Database::RememberCount(const QString &what, qint64 count)
 {
     m_counts.insert(what, {ChangeStamp(), count});
+}
+
+bool Database::ClaimDamageReport(const QString &file)
+{
+    static QSet<QString> reported;
+    if (reported.contains(file))
+        return false;
+    reported.insert(file);
+    return true;
 }
 
 std::pair<unsigned, qint64> Database::ChangeStamp() const

@@ -86,6 +86,11 @@ public:
     bool RecallCount(const QString &what, qint64 &count);
     void RememberCount(const QString &what, qint64 count);
 
+    // Damage is told once per file and run, by whichever finds it first: a
+    // cursor, a screen's read or the check of the whole file. True the
+    // first time it is asked for `file`, false ever after. GUI thread only.
+    static bool ClaimDamageReport(const QString &file);
+
 private:
     Database(QString path, sqlite3 *db);
     DataStatus Execute(const char *sql);

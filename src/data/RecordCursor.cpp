@@ -4,17 +4,6 @@
 #include "data/FieldBinding.h"
 
 #include <QDebug>
-#include <QSet>
-
-namespace {
-// The files whose damage an Error has reported: every other cursor that
-// meets it says nothing more.
-QSet<QString> &DamageReported()
-{
-    static QSet<QString> files;
-    return files;
-}
-} // namespace
 
 RecordCursor::RecordCursor(QString name)
     : m_name(std::move(name))
@@ -127,11 +116,8 @@ void RecordCursor::RaiseError(const DataStatus &status)
 {
     // A damaged file is said once; the cursors that meet it after the first
     // would only repeat it, box after box.
-    if (status.IsDamage() && !status.file().isEmpty()) {
-        if (DamageReported().contains(status.file()))
-            return;
-        DamageReported().insert(status.file());
-    }
+    if (status.IsDamage() && !status.file().isEmpty() && !Database::ClaimDamageReport(status.file()))
+        return;
     if (m_onError && m_onError(status))
         return;
     if (m_onUnanswered)

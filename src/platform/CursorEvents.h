@@ -18,6 +18,16 @@ bool ReportDataError(const DataStatus &status);
 // file.
 QString FailedWriteText(const QString &notDone, const DataStatus &status);
 void ReportFailedWrite(const QString &notDone, const DataStatus &status);
+// A read that a screen needed and the file refused: what could not be shown
+// ("The number of riddles could not be shown") and why, naming the file.
+QString FailedReadText(const QString &notShown, const DataStatus &status);
+// Shows FailedReadText, unless the failure is damage that the program has
+// told of already in this run.
+void ReportFailedRead(const QString &notShown, const DataStatus &status);
+// What the platform says for an Error of a cursor that its screen does not
+// answer: what the cursor's own open could not show, or what its write
+// while the screen closed did not save.
+QString UnansweredErrorText(const RecordCursor &cursor, const DataStatus &status);
 // Default mouse pointer, then the cursor's caption: prefix and the 1-based
 // position of the current row, 0 when there is none.
 void ShowRecordPosition(RecordCursor &cursor, const QString &prefix);

@@ -2,6 +2,7 @@
 
 #include "data/RecordCursor.h"
 #include "platform/Controls.h"
+#include "platform/CursorEvents.h"
 #include "platform/Look.h"
 #include "platform/MessageBox.h"
 
@@ -189,7 +190,8 @@ void Form::AddCursor(RecordCursor &cursor)
     m_cursors.append(&cursor);
     // An error of the cursor's own work that the screen does not answer
     // still reaches the user.
-    cursor.SetUnansweredErrorReporter([](const DataStatus &status) { MsgBox(DataFailureText(status)); });
+    cursor.SetUnansweredErrorReporter(
+        [&cursor](const DataStatus &status) { MsgBox(UnansweredErrorText(cursor, status)); });
 }
 
 void Form::CreateControls(std::span<const ControlSpec> table)

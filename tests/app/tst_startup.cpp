@@ -1,4 +1,5 @@
 #include "AllScreens.h"
+#include "app/HelpScreen.h"
 #include "app/Main.h"
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
@@ -6,12 +7,15 @@
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
+#include "platform/CursorEvents.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -83,6 +87,9 @@ private slots:
     void splashLabelsStandAsDesigned();
     void menuControlsStandAsDesigned_data();
     void menuControlsStandAsDesigned();
+    void damageStartUpDoesNotReadIsToldOnce_data();
+    void damageStartUpDoesNotReadIsToldOnce();
+    void helpTextsThatCannotBeReadAreNamed();
 };
 
 void TestStartup::init()
@@ -165,7 +172,9 @@ void TestStartup::unreadableTableShowsNoCount()
     }
     QCOMPARE(Count(), QString());
     QCOMPARE(screens.messages.texts.size(), 1);
-    QVERIFY2(screens.messages.texts[0].contains(db.path()), qPrintable(screens.messages.texts[0]));
+    QCOMPARE(screens.messages.texts[0], QStringLiteral("The number of riddles could not be shown: another program is "
+                                                       "using the file %1; try again when it has finished.")
+                                            .arg(db.path()));
     // Once the file is free again, the next activation counts.
     Forms::Show(ScreenName::Help);
     Forms::Unload(ScreenName::Help);
@@ -407,6 +416,88 @@ void TestStartup::menuControlsStandAsDesigned()
         if (at + 1 < order.size())
             QCOMPARE(next->objectName(), order.at(at + 1));
     }
+}
+
+namespace {
+// Lets the check of the whole file finish and hand its result over.
+void WaitForTheFileCheck()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    ProcessEvents();
+}
+} // namespace
+
+void TestStartup::damageStartUpDoesNotReadIsToldOnce_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("sound") << false;
+    QTest::newRow("zeroed in its middle") << true;
+}
+
+// Pages in the middle of the file that the start-up does not read: the menu
+// comes up at once, and then one message names the file; a screen meeting
+// the same damage later says nothing more.
+void TestStartup::damageStartUpDoesNotReadIsToldOnce()
+{
+    QFETCH(bool, damaged);
+    QVector<RiddleRecord> riddles;
+    for (int i = 0; i < 1500; ++i)
+        riddles << MakeRiddle(QStringLiteral("riddle body number %1 ").arg(i).repeated(1 + i % 9),
+                              QStringLiteral("Answer %1").arg(i % 700));
+    TestDatabase db(riddles);
+    if (damaged) {
+        const int pageSize = db.QueryText(QStringLiteral("PRAGMA page_size")).toInt();
+        QFile file(db.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 middle = file.size() / pageSize / 2 * pageSize;
+        QVERIFY(file.seek(middle));
+        QCOMPARE(file.write(QByteArray(3 * pageSize, '\0')), 3 * pageSize);
+    }
+    ScreenFixture screens;
+    Main();
+    QVERIFY(Menu() && Menu()->isVisible());
+    QCOMPARE(Count(), QStringLiteral("1500"));
+    QVERIFY(screens.messages.texts.isEmpty());
+    WaitForTheFileCheck();
+    if (!damaged) {
+        QVERIFY(screens.messages.texts.isEmpty());
+        return;
+    }
+    QCOMPARE(screens.messages.texts, QStringList{QStringLiteral("Some riddles, lists or help texts cannot be shown: the "
+                                                                "file %1 is damaged.")
+                                                     .arg(db.path())});
+    ReportFailedRead(QStringLiteral("The riddles could not be shown"),
+                     DataStatus::EngineFailure(SQLITE_CORRUPT, QStringLiteral("database disk image is malformed"),
+                                               db.path()));
+    QCOMPARE(screens.messages.texts.size(), 1);
+}
+
+// The help screen's record lost after the start-up: one message says what
+// could not be shown and why, naming the file, and the next opening says it
+// again, since it is no damage.
+void TestStartup::helpTextsThatCannotBeReadAreNamed()
+{
+    TestDatabase db;
+    Forms::Register(ScreenName::Help, [] { return new HelpScreen; });
+    ScreenFixture screens;
+    Main();
+    WaitForTheFileCheck();
+    db.Execute(QStringLiteral("DROP TABLE Help"));
+    const QString text = QStringLiteral("The help texts could not be shown: the file %1 has no table or query named "
+                                        "Help.")
+                             .arg(db.path());
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    QCOMPARE(screens.messages.texts, QStringList{text});
+    QVERIFY(Forms::Find(ScreenName::Help)->isVisible());
+    Forms::Unload(ScreenName::Help);
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    QCOMPARE(screens.messages.texts.size(), 2);
+    const QString again = screens.messages.texts.at(1);
+    QVERIFY2(again.startsWith(QStringLiteral("The help texts could not be shown: the file %1 ").arg(db.path()))
+                 && again.contains(QStringLiteral("no table or query named")),
+             qPrintable(again));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,14 +1,17 @@
 #include "data/Database.h"
 #include "data/DatabasePath.h"
+#include "data/FileCheck.h"
 #include "data/RecordSet.h"
 #include "data/RecordSources.h"
 #include "data/TextCompare.h"
 #include "fixtures/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -22,6 +25,12 @@ private slots:
     void refusesFilesItCannotUse_data();
     void refusesFilesItCannotUse();
     void refusesAReadOnlyFile();
+    void tellsWhyThereIsNoFileToOpen_data();
+    void tellsWhyThereIsNoFileToOpen();
+    void aFileInUseIsToldInOneWording_data();
+    void aFileInUseIsToldInOneWording();
+    void failureTextsNameTheFileAndTheReason_data();
+    void failureTextsNameTheFileAndTheReason();
     void namesAMissingRecordSource();
     void limitsEveryTextFieldTo255Characters();
     void viewsOrderAndGroupWithoutCase();
@@ -31,6 +40,8 @@ private slots:
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
     void indexesOfAnOlderOrderAreMadeAnew();
+    void checkFindsDamageWhereverAReadWouldMeetIt_data();
+    void checkFindsDamageWhereverAReadWouldMeetIt();
 };
 
 void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
@@ -107,6 +118,119 @@ void TestDatabaseFile::refusesAReadOnlyFile()
     DataStatus status;
     QVERIFY(!Database::Open(db.path(), &status));
     QVERIFY2(status.description().contains(QStringLiteral("read-only")), qPrintable(status.description()));
+}
+
+void TestDatabaseFile::tellsWhyThereIsNoFileToOpen_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("The file does not exist.");
+    QTest::newRow("link that loops") << QStringLiteral("loop")
+                                     << QStringLiteral("Its name is a link that leads round in a loop and never "
+                                                       "reaches a file.");
+    QTest::newRow("link to nothing") << QStringLiteral("dangling") << QStringLiteral("It is a link to ");
+    QTest::newRow("zero bytes") << QStringLiteral("empty")
+                                << QStringLiteral("The file is empty (0 bytes), so it holds none of the tables "
+                                                  "Enigmora needs.");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("It is a folder, not a file.");
+}
+
+// Each reason the user can act on in its own words, with the file named, and
+// nothing made or changed where the file should be.
+void TestDatabaseFile::tellsWhyThereIsNoFileToOpen()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("riddledb.mdb"));
+    if (condition == QLatin1String("loop")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("other.mdb")), path));
+        QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("other.mdb"))));
+    } else if (condition == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("moved away.mdb")), path));
+    } else if (condition == QLatin1String("empty")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (condition == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("riddledb.mdb")));
+    }
+    DataStatus status;
+    QVERIFY(!Database::Open(path, &status));
+    QVERIFY2(status.description().startsWith(reason), qPrintable(status.description()));
+    QCOMPARE(status.file(), path);
+    if (condition == QLatin1String("dangling"))
+        QVERIFY2(status.description().contains(QStringLiteral("moved away.mdb, which does not exist.")),
+                 qPrintable(status.description()));
+    if (condition == QLatin1String("empty"))
+        QCOMPARE(QFileInfo(path).size(), 0);
+    else if (condition != QLatin1String("folder"))
+        QVERIFY(!QFileInfo(path).isFile());
+}
+
+void TestDatabaseFile::aFileInUseIsToldInOneWording_data()
+{
+    QTest::addColumn<QString>("lock");
+    // Another program reading or writing holds the file whole while it
+    // commits: the program cannot even read its catalogue.
+    QTest::newRow("held whole") << QStringLiteral("exclusive");
+    // Another program is about to write: the program can read, not write.
+    QTest::newRow("held for writing") << QStringLiteral("reserved");
+}
+
+void TestDatabaseFile::aFileInUseIsToldInOneWording()
+{
+    QFETCH(QString, lock);
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const bool whole = lock == QLatin1String("exclusive");
+    QCOMPARE(sqlite3_exec(other, whole ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DataStatus status;
+    {
+        // Held whole, the open itself waits out the busy timeout.
+        auto database = Database::Open(db.path(), &status);
+        QCOMPARE(bool(database), !whole);
+        if (database) {
+            sqlite3_busy_timeout(database->handle(), 20);
+            status = database->CheckUsable();
+        }
+    }
+    sqlite3_close_v2(other);
+    QVERIFY(!status.ok());
+    QVERIFY(status.IsBusy());
+    QCOMPARE(status.description(), QStringLiteral("Another program is using it and did not let go of it within 5 "
+                                                  "seconds; start Enigmora again when that program has finished "
+                                                  "with it."));
+    QCOMPARE(status.file(), db.path());
+}
+
+void TestDatabaseFile::failureTextsNameTheFileAndTheReason_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("text");
+    const QString file = QStringLiteral("/home/ann/riddles/riddledb.mdb");
+    QTest::newRow("folder may not be written")
+        << int(SQLITE_READONLY_DIRECTORY) << QStringLiteral("attempt to write a readonly database")
+        << QStringLiteral("the file %1 cannot be written, because the folder /home/ann/riddles that holds it may not "
+                          "be written by this user, and every change needs a journal file beside it there.")
+               .arg(file);
+    QTest::newRow("file read-only") << int(SQLITE_READONLY) << QStringLiteral("attempt to write a readonly database")
+                                    << QStringLiteral("the file %1 cannot be written.").arg(file);
+    QTest::newRow("table lost meanwhile") << int(SQLITE_ERROR) << QStringLiteral("no such table: Help")
+                                          << QStringLiteral("the file %1 has no table or query named Help.").arg(file);
+    QTest::newRow("damaged") << int(SQLITE_CORRUPT) << QStringLiteral("database disk image is malformed")
+                             << QStringLiteral("the file %1 is damaged.").arg(file);
+}
+
+void TestDatabaseFile::failureTextsNameTheFileAndTheReason()
+{
+    QFETCH(int, code);
+    QFETCH(QString, engine);
+    QFETCH(QString, text);
+    QCOMPARE(DataFailureText(DataStatus::EngineFailure(code, engine, QStringLiteral("/home/ann/riddles/riddledb.mdb"))),
+             text);
 }
 
 void TestDatabaseFile::namesAMissingRecordSource()
@@ -207,7 +331,8 @@ void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile_data()
     // journal's name that leads nowhere stops it whoever runs the program,
     // root included.
     QTest::newRow("journal cannot be made") << QStringLiteral("journal") << QStringLiteral("journal file");
-    QTest::newRow("folder cannot be written") << QStringLiteral("folder") << QStringLiteral("journal file");
+    QTest::newRow("folder cannot be written") << QStringLiteral("folder")
+                                              << QStringLiteral("may not be written by this user");
     QTest::newRow("riddle table lacks a field") << QStringLiteral("field")
                                                 << QStringLiteral("crypticdb has no field named Author");
     QTest::newRow("help lacks a field") << QStringLiteral("help") << QStringLiteral("Help has no field named Check");
@@ -263,6 +388,9 @@ void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile()
         QVERIFY(!status.ok());
         QVERIFY2(status.description().contains(reason), qPrintable(status.description()));
         QCOMPARE(status.file(), QFileInfo(path).absoluteFilePath());
+        if (problem == QLatin1String("folder"))
+            QVERIFY2(status.description().contains(QDir::toNativeSeparators(folder.path())),
+                     qPrintable(status.description()));
     }
     // Trying a write leaves the file exactly as it was.
     QVERIFY(original.open(QIODevice::ReadOnly));
@@ -355,6 +483,104 @@ void TestDatabaseFile::indexesOfAnOlderOrderAreMadeAnew()
         QVERIFY2(!riddles->Eof() && riddles->CurrentValue(QStringLiteral("Answer")) == answer, qPrintable(answer));
     }
     QCOMPARE(db.RiddleCount(), answers.size());
+}
+
+namespace {
+
+// Whether every row of every source reads to its end, through the views'
+// orders and so through every index, as the lists and screens read them.
+bool EverythingReads(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    RegisterCaseFreeCollation(db);
+    bool whole = true;
+    QStringList reads;
+    for (const QString &source : RecordSources::All())
+        reads << QStringLiteral("SELECT * FROM \"%1\"").arg(source);
+    reads << QStringLiteral("SELECT COUNT(*) FROM crypticdb");
+    for (const QString &sql : std::as_const(reads)) {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            rc = SQLITE_OK;
+        whole = whole && rc == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return whole;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("sound") << QStringLiteral("none") << 1;
+    QTest::newRow("zeroed in its middle") << QStringLiteral("zeroed") << 1;
+    QTest::newRow("ten flipped bits") << QStringLiteral("bits") << 40;
+}
+
+// A copy that the start-up accepts but that a screen would fail to read to
+// its end: the check of the whole file must find it, and change nothing.
+void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, copies);
+    QVector<RiddleRecord> riddles;
+    for (int i = 0; i < 1500; ++i)
+        riddles << MakeRiddle(QStringLiteral("riddle body number %1 ").arg(i).repeated(1 + i % 9),
+                              QStringLiteral("Answer %1").arg(i % 700), QStringLiteral("Author %1").arg(i % 40));
+    TestDatabase sound(riddles);
+    const QByteArray original = Contents(sound.path());
+    const int pageSize = sound.QueryText(QStringLiteral("PRAGMA page_size")).toInt();
+    QTemporaryDir folder;
+    int found = 0;
+    int unreadable = 0;
+    for (int copy = 0; copy < copies; ++copy) {
+        QByteArray bytes = original;
+        if (damage == QLatin1String("zeroed")) {
+            const qsizetype middle = (bytes.size() / pageSize / 2) * pageSize;
+            std::fill(bytes.begin() + middle, bytes.begin() + middle + 3 * pageSize, '\0');
+        } else if (damage == QLatin1String("bits")) {
+            std::mt19937 random(copy + 1);
+            for (int flip = 0; flip < 10; ++flip) {
+                const qsizetype at = qsizetype(random() % quint64(bytes.size()));
+                bytes[at] = char(bytes[at] ^ (1 << (random() % 8)));
+            }
+        }
+        const QString path = folder.filePath(QStringLiteral("copy-%1.mdb").arg(copy));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        const bool readable = EverythingReads(path);
+        const DataStatus checked = FileCheck::Run(path);
+        // The check writes nothing: no byte, no journal.
+        QCOMPARE(Contents(path), bytes);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        if (!readable) {
+            ++unreadable;
+            QVERIFY2(checked.IsDamage(), qPrintable(QStringLiteral("copy %1: %2").arg(copy).arg(checked.description())));
+            QCOMPARE(checked.file(), path);
+        }
+        found += checked.IsDamage() ? 1 : 0;
+        if (damage == QLatin1String("none"))
+            QVERIFY2(checked.ok(), qPrintable(checked.description()));
+    }
+    if (damage == QLatin1String("zeroed"))
+        QCOMPARE(found, 1);
+    // Enough of the flipped copies fail a read for the case to mean something.
+    if (damage == QLatin1String("bits"))
+        QVERIFY2(unreadable >= copies / 4, qPrintable(QString::number(unreadable)));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)
