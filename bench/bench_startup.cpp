@@ -13,9 +13,10 @@
 // Its first paint is the first moment from which a small block at the
 // window's centre stays as it finally is.
 //
-//   bench_startup [--runs N] [--windows]
+//   bench_startup [--runs N] [--windows] [--keep]
 //     --runs N    timed rounds (at least 5; default 7), after one unrecorded round
 //     --windows   also list every window each start maps, with its time
+//     --keep      keep the program's copies and their files for profiling
 //
 // It exits 0 whatever the figures; 1 when the bench itself cannot run.
 
@@ -332,6 +333,7 @@ int main(int argc, char **argv)
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < arguments.size())
         runs = std::max(5, arguments.at(at + 1).toInt());
     const bool list = arguments.contains(QStringLiteral("--windows"));
+    const bool keep = arguments.contains(QStringLiteral("--keep"));
 
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString program = binDir + QStringLiteral("/enigmora");
@@ -343,6 +345,9 @@ int main(int argc, char **argv)
     QTemporaryDir temporary;
     if (!temporary.isValid())
         Stop("cannot make a temporary folder");
+    temporary.setAutoRemove(!keep);
+    if (keep)
+        std::printf("the copies of the program and their files stay in %s\n", qPrintable(temporary.path()));
     std::vector<Collection> collections = {{0, {}, {}, {}, {}, {}},
                                            {RiddleTotal, {}, {}, {}, {}, {}},
                                            {10 * RiddleTotal, {}, {}, {}, {}, {}}};
