@@ -13,10 +13,11 @@
 // Its first paint is the first moment from which a small block at the
 // window's centre stays as it finally is.
 //
-//   bench_startup [--runs N] [--windows] [--keep]
+//   bench_startup [--runs N] [--windows] [--keep] [--program PATH]
 //     --runs N    timed rounds (at least 5; default 7), after one unrecorded round
 //     --windows   also list every window each start maps, with its time
 //     --keep      keep the program's copies and their files for profiling
+//     --program   time that build of the program (default: enigmora beside the bench)
 //
 // It exits 0 whatever the figures; 1 when the bench itself cannot run.
 
@@ -336,7 +337,9 @@ int main(int argc, char **argv)
     const bool keep = arguments.contains(QStringLiteral("--keep"));
 
     const QString binDir = QCoreApplication::applicationDirPath();
-    const QString program = binDir + QStringLiteral("/enigmora");
+    QString program = binDir + QStringLiteral("/enigmora");
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--program")); at >= 0 && at + 1 < arguments.size())
+        program = arguments.at(at + 1);
     const QString floorProgram = binDir + QStringLiteral("/bench_startup_floor");
     const QString delivered = QStringLiteral(ENIGMORA_DELIVERED_DB);
     if (!QFile::exists(program) || !QFile::exists(floorProgram))
