@@ -421,13 +421,14 @@ void FindShared(const QString &source, const Plan &plan)
     const Summary na = Summarize(nextAnchors);
     Line("FindFirst on %s, shared answer (%d answers): first call on a fresh cursor %.2f ms (target < %.0f ms) %s; "
          "then median %.3f ms, spread %.3f-%.3f ms, against the kept indexed lookup median %.3f ms: ratio %.2f "
-         "(target <= %.1f) %s",
+         "(targets: worst < %.0f ms, ratio <= %.1f) %s",
          name, sampled, firstCall, FindTargetMs, Verdict(wrong == 0 && firstCall < FindTargetMs), f.median, f.best,
-         f.worst, fa.median, f.median / fa.median, FindTargetRatio,
+         f.worst, fa.median, f.median / fa.median, FindTargetMs, FindTargetRatio,
          Verdict(wrong == 0 && f.worst < FindTargetMs && f.median / fa.median <= FindTargetRatio));
     Line("FindNext on %s, shared answer (%zu calls): median %.3f ms, spread %.3f-%.3f ms, against the kept indexed "
-         "lookup median %.3f ms (%zu calls): ratio %.2f (target <= %.1f) %s",
-         name, n.count, n.median, n.best, n.worst, na.median, na.count, n.median / na.median, FindTargetRatio,
+         "lookup median %.3f ms (%zu calls): ratio %.2f (targets: worst < %.0f ms, ratio <= %.1f) %s",
+         name, n.count, n.median, n.best, n.worst, na.median, na.count, n.median / na.median, FindTargetMs,
+         FindTargetRatio,
          Verdict(wrong == 0 && n.worst < FindTargetMs && n.median / na.median <= FindTargetRatio));
     if (wrong)
         Line("  (%d answers were not found on all their riddles)", wrong);
