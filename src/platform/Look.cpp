@@ -80,6 +80,10 @@ void PaintPaper(QPainter &p, const QSize &size, bool darkEdges)
     QRandomGenerator random(0x5EED);
     const int blotches = qMax(40, size.width() * size.height() / 2500);
     p.setPen(Qt::NoPen);
+    // Each blotch fades to nothing at its rim, so smoothing the rim changes
+    // no pixel that one could see, and without it the blotches paint in a
+    // third of the time: the menu's sheet is painted while the user waits.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < blotches; ++i) {
         const QPointF centre(random.bounded(size.width() + 1), random.bounded(size.height() + 1));
         const qreal radius = 8 + random.bounded(40);
@@ -93,6 +97,7 @@ void PaintPaper(QPainter &p, const QSize &size, bool darkEdges)
         p.setBrush(g);
         p.drawEllipse(centre, radius, radius);
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
     // Fibres.
     for (int i = 0; i < blotches / 2; ++i) {
         QColor c(0x80, 0x60, 0x30, 14 + random.bounded(16));
