@@ -4,15 +4,20 @@
 #include "data/Statement.h"
 #include "data/TextCompare.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <numeric>
 #include <sqlite3.h>
 
 namespace {
 // A grouped view's first page is read when its cursor opens, which every
-// screen does at its load, so it stays small; a walk's later pages grow.
+// screen does at its load, so it stays small. A walk then reads ahead at
+// each move, a few dozen microseconds' worth: a group can take many rows of
+// the table to form, and a page of hundreds of groups read in one move
+// would stall a list loader's tick for milliseconds.
 constexpr qint64 FirstPageSize = 16;
-constexpr qint64 LargestPageSize = 256;
+constexpr qint64 ReadAheadGroups = 64;
+constexpr qint64 ReadAheadNs = 25000;
 } // namespace
 
 GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSources::Grouping &grouping,
@@ -91,8 +96,39 @@ DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 lim
     const DataStatus status = rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
     groups.reset();
     m_pageStamp = m_db->ChangeStamp();
+    m_pageReachesEnd = status.ok() && !descending && m_page.size() < limit;
     if (!status.ok())
         m_page.clear();
+    return status;
+}
+
+DataStatus GroupedPaging::ReadAhead(qsizetype current)
+{
+    if (m_pageReachesEnd || m_page.isEmpty() || m_page.size() - current > ReadAheadGroups)
+        return DataStatus();
+    QElapsedTimer clock;
+    clock.start();
+    Statement &groups = Read(Groups(Range::After, false));
+    groups.bind(1, m_page.last().place.order);
+    groups.bind(2, qint64(m_grouping.fewest));
+    groups.bind(3, ReadAheadGroups);
+    QVector<int> all(m_columns.size());
+    std::iota(all.begin(), all.end(), 0);
+    qint64 read = 0;
+    int rc = SQLITE_ROW;
+    // At least the group after the current one, then as long as time allows.
+    while ((current + 1 >= m_page.size() || clock.nsecsElapsed() < ReadAheadNs) && read < ReadAheadGroups
+           && (rc = groups.step()) == SQLITE_ROW) {
+        PagedRow row;
+        Take(groups, 0, all, row);
+        row.place.order = row.values.at(m_key);
+        m_page.append(Held(row));
+        ++read;
+    }
+    const DataStatus status = rc == SQLITE_ROW || rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
+    groups.reset();
+    // Fewer groups than asked for: the rest of the view has been read.
+    m_pageReachesEnd = rc == SQLITE_DONE && read < ReadAheadGroups;
     return status;
 }
 
@@ -115,18 +151,19 @@ DataStatus GroupedPaging::ReadGroup(const QString &value, PagedRow &row, bool &f
     }
     const QVector<PagedRow> kept = m_page;
     const std::pair<unsigned, qint64> keptStamp = m_pageStamp;
+    const bool keptEnd = m_pageReachesEnd;
     DataStatus status = ReadPage(Range::Equal, value, 1, false);
     if (status.ok())
         status = FromPage(0, row, found);
     m_page = kept;
     m_pageStamp = keptStamp;
+    m_pageReachesEnd = keptEnd;
     return status;
 }
 
 DataStatus GroupedPaging::First(PagedRow &row, bool &found)
 {
-    m_nextPageSize = FirstPageSize;
-    if (DataStatus status = ReadPage(Range::All, QString(), m_nextPageSize, false); !status.ok())
+    if (DataStatus status = ReadPage(Range::All, QString(), FirstPageSize, false); !status.ok())
         return status;
     return FromPage(0, row, found);
 }
@@ -143,14 +180,20 @@ DataStatus GroupedPaging::Last(PagedRow &row, bool &found)
 DataStatus GroupedPaging::After(const RowPlace &place, PagedRow &row, bool &found)
 {
     // The page read last holds the next group, unless the file has changed
-    // since it was read.
+    // since it was read; the groups before it are done with.
     if (m_pageStamp == m_db->ChangeStamp()) {
-        for (qsizetype i = 0; i + 1 < m_page.size(); ++i)
-            if (m_page.at(i).place.order == place.order)
-                return FromPage(i + 1, row, found);
+        for (qsizetype i = 0; i + 1 < m_page.size(); ++i) {
+            if (m_page.at(i).place.order != place.order)
+                continue;
+            m_page.remove(0, i + 1);
+            (void)FromPage(0, row, found);
+            // A read ahead that fails loses nothing: the next move reads
+            // from this group again and reports the failure then.
+            (void)ReadAhead(0);
+            return DataStatus();
+        }
     }
-    m_nextPageSize = std::clamp(m_nextPageSize * 2, FirstPageSize, LargestPageSize);
-    if (DataStatus status = ReadPage(Range::After, place.order, m_nextPageSize, false); !status.ok())
+    if (DataStatus status = ReadPage(Range::After, place.order, FirstPageSize, false); !status.ok())
         return status;
     return FromPage(0, row, found);
 }

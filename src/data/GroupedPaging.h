@@ -38,6 +38,9 @@ private:
     QString Groups(Range range, bool descending) const;
     DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending);
     DataStatus FromPage(qsizetype index, PagedRow &row, bool &found);
+    // Reads on past the page's last group for at most ReadAheadNs, keeping
+    // at least one group ahead of `current` where there is one.
+    DataStatus ReadAhead(qsizetype current);
     DataStatus ReadGroup(const QString &value, PagedRow &row, bool &found);
     // The group as this cursor first read it.
     const PagedRow &Held(const PagedRow &row);
@@ -55,5 +58,5 @@ private:
     std::map<QString, PagedRow, CaseFreeLess> m_held;
     QVector<PagedRow> m_page;
     std::pair<unsigned, qint64> m_pageStamp;
-    qint64 m_nextPageSize = 0;
+    bool m_pageReachesEnd = false; // the page holds the last group
 };
