@@ -16,8 +16,11 @@ namespace {
 // the table to form, and a page of hundreds of groups read in one move
 // would stall a list loader's tick for milliseconds.
 constexpr qint64 FirstPageSize = 16;
-constexpr qint64 ReadAheadGroups = 64;
-constexpr qint64 ReadAheadNs = 25000;
+constexpr qsizetype ReadAheadGroups = 512;
+constexpr qint64 ReadAheadNs = 50000;
+// The groups a walk has passed are dropped from the page now and then, not
+// at every move.
+constexpr qsizetype PassedGroupsKept = 64;
 } // namespace
 
 GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSources::Grouping &grouping,
@@ -49,6 +52,9 @@ GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSou
     }
     if (!first)
         list << QStringLiteral("MIN(rowid)");
+    // Reading ahead forms every group and keeps those with rows enough.
+    m_rowCount = int(list.size());
+    list << QStringLiteral("COUNT(*)");
     m_selectList = list.join(QStringLiteral(", "));
 }
 
@@ -99,6 +105,7 @@ DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 lim
     m_pageReachesEnd = status.ok() && !descending && m_page.size() < limit;
     if (!status.ok())
         m_page.clear();
+    m_scannedTo = m_page.isEmpty() ? QString() : m_page.last().place.order;
     return status;
 }
 
@@ -108,27 +115,27 @@ DataStatus GroupedPaging::ReadAhead(qsizetype current)
         return DataStatus();
     QElapsedTimer clock;
     clock.start();
+    // Every group, one a step, so that a long stretch of riddles whose
+    // answers no other riddle has is formed a little at each move rather
+    // than in one.
     Statement &groups = Read(Groups(Range::After, false));
-    groups.bind(1, m_page.last().place.order);
-    groups.bind(2, qint64(m_grouping.fewest));
-    groups.bind(3, ReadAheadGroups);
+    groups.bind(1, m_scannedTo);
+    groups.bind(2, qint64(1));
+    groups.bind(3, qint64(-1));
     QVector<int> all(m_columns.size());
     std::iota(all.begin(), all.end(), 0);
-    qint64 read = 0;
     int rc = SQLITE_ROW;
-    // At least the group after the current one, then as long as time allows.
-    while ((current + 1 >= m_page.size() || clock.nsecsElapsed() < ReadAheadNs) && read < ReadAheadGroups
-           && (rc = groups.step()) == SQLITE_ROW) {
+    while ((m_page.size() <= current + 1 || clock.nsecsElapsed() < ReadAheadNs) && (rc = groups.step()) == SQLITE_ROW) {
         PagedRow row;
         Take(groups, 0, all, row);
         row.place.order = row.values.at(m_key);
-        m_page.append(Held(row));
-        ++read;
+        m_scannedTo = row.place.order;
+        if (groups.integer(m_rowCount) >= m_grouping.fewest)
+            m_page.append(Held(row));
     }
     const DataStatus status = rc == SQLITE_ROW || rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
     groups.reset();
-    // Fewer groups than asked for: the rest of the view has been read.
-    m_pageReachesEnd = rc == SQLITE_DONE && read < ReadAheadGroups;
+    m_pageReachesEnd = rc == SQLITE_DONE;
     return status;
 }
 
@@ -152,12 +159,14 @@ DataStatus GroupedPaging::ReadGroup(const QString &value, PagedRow &row, bool &f
     const QVector<PagedRow> kept = m_page;
     const std::pair<unsigned, qint64> keptStamp = m_pageStamp;
     const bool keptEnd = m_pageReachesEnd;
+    const QString keptScan = m_scannedTo;
     DataStatus status = ReadPage(Range::Equal, value, 1, false);
     if (status.ok())
         status = FromPage(0, row, found);
     m_page = kept;
     m_pageStamp = keptStamp;
     m_pageReachesEnd = keptEnd;
+    m_scannedTo = keptScan;
     return status;
 }
 
@@ -180,16 +189,23 @@ DataStatus GroupedPaging::Last(PagedRow &row, bool &found)
 DataStatus GroupedPaging::After(const RowPlace &place, PagedRow &row, bool &found)
 {
     // The page read last holds the next group, unless the file has changed
-    // since it was read; the groups before it are done with.
+    // since it was read.
     if (m_pageStamp == m_db->ChangeStamp()) {
-        for (qsizetype i = 0; i + 1 < m_page.size(); ++i) {
+        for (qsizetype i = 0; i < m_page.size(); ++i) {
             if (m_page.at(i).place.order != place.order)
                 continue;
-            m_page.remove(0, i + 1);
-            (void)FromPage(0, row, found);
-            // A read ahead that fails loses nothing: the next move reads
-            // from this group again and reports the failure then.
-            (void)ReadAhead(0);
+            // A read ahead that fails loses nothing: the page then ends at
+            // this group, and the page read below reports the failure.
+            (void)ReadAhead(i);
+            if (i + 1 == m_page.size()) {
+                if (!m_pageReachesEnd)
+                    break;
+                found = false;
+                return DataStatus();
+            }
+            (void)FromPage(i + 1, row, found);
+            if (i >= PassedGroupsKept)
+                m_page.remove(0, i);
             return DataStatus();
         }
     }

@@ -38,8 +38,8 @@ private:
     QString Groups(Range range, bool descending) const;
     DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending);
     DataStatus FromPage(qsizetype index, PagedRow &row, bool &found);
-    // Reads on past the page's last group for at most ReadAheadNs, keeping
-    // at least one group ahead of `current` where there is one.
+    // Reads on past the page: at least the group after the one at
+    // `current` where there is one, then for as long as ReadAheadNs allows.
     DataStatus ReadAhead(qsizetype current);
     DataStatus ReadGroup(const QString &value, PagedRow &row, bool &found);
     // The group as this cursor first read it.
@@ -59,4 +59,8 @@ private:
     QVector<PagedRow> m_page;
     std::pair<unsigned, qint64> m_pageStamp;
     bool m_pageReachesEnd = false; // the page holds the last group
+    // Where reading ahead goes on: the last group formed, whether or not it
+    // had riddles enough to be one of the view's rows.
+    QString m_scannedTo;
+    int m_rowCount = -1; // the result column with the group's number of rows
 };
