@@ -16,11 +16,18 @@
 // opens it at once sees it, and its loader runs alone: its rows per second
 // against the bare timer, the CPU it takes, and what the shown list's
 // repaints cost.
+// Last, the walk at 300,000 and 1,000,000 riddles: every loader screen loaded
+// hidden, its ticks given directly one after another (a 1 ms timer would
+// take many minutes), each tick timed: median, 99th percentile and the
+// longest single tick, against a bare SQLite step to the next row measured
+// in the same run. The walk is cut into five equal parts, and the spread
+// of their 99th percentiles is shown in brackets.
 // It always exits 0: it reports, it decides nothing.
 //
-//   bench_loaders [--hidden | --shown] [screen ...]
+//   bench_loaders [--hidden | --shown | --walk] [screen ...]
 //       --hidden: only the hidden loaders; --shown: only the shown screen;
-//       screens: only the named hidden loader screens, to see one alone
+//       --walk: only the walk at 300,000 and 1,000,000 riddles;
+//       screens: only the named loader screens, to see one alone
 
 #include "browse/BrowseScreens.h"
 #include "data/DatabasePath.h"
@@ -57,6 +64,9 @@ constexpr double IdleTargetPercent = 0.5; // below what getrusage can tell from 
 constexpr int BaselineMs = 3000;
 constexpr int IdleMs = 5000;
 constexpr qsizetype LargeList = 50000;
+constexpr double LongestTickTargetUs = 2000;
+constexpr int WalkParts = 5;
+constexpr int AnchorSteps = 20000;
 
 // CPU time of the process, user and system together.
 double CpuSeconds()
@@ -242,8 +252,11 @@ void RunHidden(TimedApplication &app, const QStringList &chosen, double bareRate
         const double l99 = Percentile(w.largeTickUs, 0.99);
         std::printf("%s: %lld ticks, %lld list entries\n", qPrintable(w.screen), static_cast<long long>(w.ticks),
                     static_cast<long long>(w.list->ListCount()));
+        const double longest = w.tickUs.empty() ? 0 : *std::max_element(w.tickUs.begin(), w.tickUs.end());
         std::printf("  tick, all:            median %6.1f us, p99 %6.1f us  (goal < %.0f us) %s\n", p50, p99,
                     TickTargetUs, Verdict(p99 < TickTargetUs));
+        std::printf("  longest tick:         %.0f us  (goal < %.0f us) %s\n", longest, LongestTickTargetUs,
+                    Verdict(longest < LongestTickTargetUs));
         // The duplicate check lists only shared answers, far fewer.
         if (w.largeTickUs.empty())
             std::printf("  tick, >= %lld entries: none, the list stays shorter\n", static_cast<long long>(LargeList));
@@ -311,11 +324,130 @@ void RunShown(TimedApplication &app, double bareRate)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The median time of a bare SQLite step from one row of the riddle table to
+// the next, reset and bound again each time, as a tick's move at the least
+// does it: the anchor of the walk's figures.
+double BareStepUs(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return 0;
+    }
+    sqlite3_stmt *next = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, Answer FROM crypticdb WHERE rowid > ?1 ORDER BY rowid LIMIT 1", -1, &next,
+                       nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::vector<double> us;
+    us.reserve(AnchorSteps);
+    sqlite3_int64 rowid = 0;
+    for (int i = 0; i < AnchorSteps && next; ++i) {
+        const Clock::time_point start = Clock::now();
+        sqlite3_bind_int64(next, 1, rowid);
+        if (sqlite3_step(next) == SQLITE_ROW)
+            rowid = sqlite3_column_int64(next, 0);
+        sqlite3_reset(next);
+        us.push_back(Microseconds(Clock::now() - start));
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(next);
+    sqlite3_close(db);
+    return Percentile(us, 0.5);
+}
+
+// Every loader screen loaded hidden over `total` riddles, its ticks given
+// directly from inside the event loop (so the reads share their read
+// transaction as under the real timer), one screen's tick after another's
+// until every loader has ended.
+void RunWalk(TimedApplication &app, const QStringList &chosen, int total)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
+    QString error;
+    const Clock::time_point fillStart = Clock::now();
+    if (!MakeBenchDatabase(QStringLiteral(ENIGMORA_DELIVERED_DB), path, nullptr, &error, total)) {
+        std::printf("cannot fill the database: %s\n", qPrintable(error));
+        return;
+    }
+    std::printf("\nwalk over %d generated riddles, filled in %.1f s\n", total, Seconds(Clock::now() - fillStart));
+    SetDatabasePathForTesting(path);
+    const double anchorUs = BareStepUs(path);
+    std::printf("bare SQLite step to the next row (anchor): median %.2f us\n", anchorUs);
+
+    QStringList screens = {ScreenName::SelectByAuthor, ScreenName::SelectByAnswer, ScreenName::Edit,
+                           ScreenName::RandomRiddle, ScreenName::DuplicateCheck};
+    if (!chosen.isEmpty())
+        screens.removeIf([&](const QString &name) { return !chosen.contains(name); });
+    std::vector<Watched> watched;
+    for (const QString &name : std::as_const(screens)) {
+        if (!Forms::IsRegistered(name))
+            continue;
+        Form *form = Forms::Load(name);
+        if (!form)
+            continue;
+        Forms::Hide(name);
+        Watched w;
+        w.screen = name;
+        w.timer = form->findChild<FormTimer *>();
+        w.list = form->findChild<SortedListBox *>();
+        if (w.timer && w.list)
+            watched.push_back(std::move(w));
+    }
+    const Clock::time_point walkStart = Clock::now();
+    QTimer::singleShot(0, &app, [&] {
+        bool any = true;
+        while (any) {
+            any = false;
+            for (Watched &w : watched) {
+                if (!w.timer->Enabled())
+                    continue;
+                any = true;
+                const Clock::time_point start = Clock::now();
+                w.timer->Fire();
+                w.tickUs.push_back(Microseconds(Clock::now() - start));
+            }
+        }
+        app.quit();
+    });
+    app.exec();
+    std::printf("every loader ended after %.1f s of ticks given directly\n", Seconds(Clock::now() - walkStart));
+    for (const Watched &w : watched) {
+        const double p50 = Percentile(w.tickUs, 0.5);
+        const double p99 = Percentile(w.tickUs, 0.99);
+        const double longest = w.tickUs.empty() ? 0 : *std::max_element(w.tickUs.begin(), w.tickUs.end());
+        std::vector<double> partP99;
+        const size_t part = w.tickUs.size() / WalkParts;
+        for (int i = 0; i < WalkParts && part > 0; ++i)
+            partP99.push_back(Percentile(std::vector<double>(w.tickUs.begin() + std::ptrdiff_t(i * part),
+                                                             w.tickUs.begin() + std::ptrdiff_t((i + 1) * part)),
+                                         0.99));
+        const auto [low, high] = partP99.empty() ? std::pair{0.0, 0.0}
+                                                 : std::pair{*std::min_element(partP99.begin(), partP99.end()),
+                                                             *std::max_element(partP99.begin(), partP99.end())};
+        std::printf("%s: %zu ticks, %lld list entries\n", qPrintable(w.screen), w.tickUs.size(),
+                    static_cast<long long>(w.list->ListCount()));
+        std::printf("  tick: median %6.1f us (%.1f x anchor), p99 %6.1f us [%.1f-%.1f] (goal < %.0f us) %s\n", p50,
+                    anchorUs > 0 ? p50 / anchorUs : 0, p99, low, high, TickTargetUs, Verdict(p99 < TickTargetUs));
+        // Where the longest tick fell and how many ticks took over a
+        // millisecond tell a structural cost (one tick in every so many, or
+        // at powers of two) from the machine taking the core away.
+        const auto longestAt = std::max_element(w.tickUs.begin(), w.tickUs.end()) - w.tickUs.begin();
+        const auto overMs = std::count_if(w.tickUs.begin(), w.tickUs.end(), [](double us) { return us > 1000; });
+        std::printf("  longest tick: %.0f us (%.0f x anchor) at tick %lld, %lld ticks over 1 ms  (goal < %.0f us) %s\n",
+                    longest, anchorUs > 0 ? longest / anchorUs : 0, static_cast<long long>(longestAt) + 1,
+                    static_cast<long long>(overMs), LongestTickTargetUs, Verdict(longest < LongestTickTargetUs));
+    }
+    Forms::ReleaseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each line as it is made, also into a file: a full run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     TimedApplication app(argc, argv);
     MessageBoxRecorder messages;
 
@@ -339,10 +471,15 @@ int main(int argc, char **argv)
     QStringList chosen = app.arguments().mid(1);
     const bool hiddenOnly = chosen.removeAll(QStringLiteral("--hidden")) > 0;
     const bool shownOnly = chosen.removeAll(QStringLiteral("--shown")) > 0;
-    if (!shownOnly)
+    const bool walkOnly = chosen.removeAll(QStringLiteral("--walk")) > 0;
+    if (!shownOnly && !walkOnly)
         RunHidden(app, chosen, bareRate);
-    if (!hiddenOnly)
+    if (!hiddenOnly && !walkOnly)
         RunShown(app, bareRate);
+    if (!hiddenOnly && !shownOnly) {
+        for (const int total : {300000, 1000000})
+            RunWalk(app, chosen, total);
+    }
     if (!messages.texts.isEmpty())
         std::printf("messages shown: %s\n", qPrintable(messages.texts.join(QStringLiteral(" | "))));
     Forms::ReleaseAll();

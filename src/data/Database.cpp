@@ -414,6 +414,11 @@ DataStatus Database::Execute(const char *sql)
     return DataStatus();
 }
 
+void Database::WaitForLocks(bool wait)
+{
+    sqlite3_busy_timeout(m_db, wait ? BusyTimeoutMs : 0);
+}
+
 DataStatus Database::BeginTransaction()
 {
     BeforeWrite();

@@ -55,6 +55,12 @@ public:
     // independent of every cursor and bound control.
     std::unique_ptr<RecordSet> OpenRecordset(const QString &name, DataStatus *status = nullptr);
 
+    // Whether a read waits out the busy timeout while another program holds
+    // the file. A list loader's tick does not: it fails at once with the
+    // busy failure and tries again on a later tick, so the GUI thread never
+    // stalls for seconds.
+    void WaitForLocks(bool wait);
+
     DataStatus BeginTransaction();
     DataStatus Commit();
     DataStatus Rollback();

@@ -4,15 +4,23 @@
 #include "data/Statement.h"
 #include "data/TextCompare.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <numeric>
 #include <sqlite3.h>
 
 namespace {
 // A grouped view's first page is read when its cursor opens, which every
-// screen does at its load, so it stays small; a walk's later pages grow.
+// screen does at its load, so it stays small. A walk then reads ahead at
+// each move, a few dozen microseconds' worth: a group can take many rows of
+// the table to form, and a page of hundreds of groups read in one move
+// would stall a list loader's tick for milliseconds.
 constexpr qint64 FirstPageSize = 16;
-constexpr qint64 LargestPageSize = 256;
+constexpr qsizetype ReadAheadGroups = 512;
+constexpr qint64 ReadAheadNs = 50000;
+// The groups a walk has passed are dropped from the page now and then, not
+// at every move.
+constexpr qsizetype PassedGroupsKept = 64;
 } // namespace
 
 GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSources::Grouping &grouping,
@@ -44,6 +52,9 @@ GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSou
     }
     if (!first)
         list << QStringLiteral("MIN(rowid)");
+    // Reading ahead forms every group and keeps those with rows enough.
+    m_rowCount = int(list.size());
+    list << QStringLiteral("COUNT(*)");
     m_selectList = list.join(QStringLiteral(", "));
 }
 
@@ -91,8 +102,40 @@ DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 lim
     const DataStatus status = rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
     groups.reset();
     m_pageStamp = m_db->ChangeStamp();
+    m_pageReachesEnd = status.ok() && !descending && m_page.size() < limit;
     if (!status.ok())
         m_page.clear();
+    m_scannedTo = m_page.isEmpty() ? QString() : m_page.last().place.order;
+    return status;
+}
+
+DataStatus GroupedPaging::ReadAhead(qsizetype current)
+{
+    if (m_pageReachesEnd || m_page.isEmpty() || m_page.size() - current > ReadAheadGroups)
+        return DataStatus();
+    QElapsedTimer clock;
+    clock.start();
+    // Every group, one a step, so that a long stretch of riddles whose
+    // answers no other riddle has is formed a little at each move rather
+    // than in one.
+    Statement &groups = Read(Groups(Range::After, false));
+    groups.bind(1, m_scannedTo);
+    groups.bind(2, qint64(1));
+    groups.bind(3, qint64(-1));
+    QVector<int> all(m_columns.size());
+    std::iota(all.begin(), all.end(), 0);
+    int rc = SQLITE_ROW;
+    while ((m_page.size() <= current + 1 || clock.nsecsElapsed() < ReadAheadNs) && (rc = groups.step()) == SQLITE_ROW) {
+        PagedRow row;
+        Take(groups, 0, all, row);
+        row.place.order = row.values.at(m_key);
+        m_scannedTo = row.place.order;
+        if (groups.integer(m_rowCount) >= m_grouping.fewest)
+            m_page.append(Held(row));
+    }
+    const DataStatus status = rc == SQLITE_ROW || rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
+    groups.reset();
+    m_pageReachesEnd = rc == SQLITE_DONE;
     return status;
 }
 
@@ -115,18 +158,21 @@ DataStatus GroupedPaging::ReadGroup(const QString &value, PagedRow &row, bool &f
     }
     const QVector<PagedRow> kept = m_page;
     const std::pair<unsigned, qint64> keptStamp = m_pageStamp;
+    const bool keptEnd = m_pageReachesEnd;
+    const QString keptScan = m_scannedTo;
     DataStatus status = ReadPage(Range::Equal, value, 1, false);
     if (status.ok())
         status = FromPage(0, row, found);
     m_page = kept;
     m_pageStamp = keptStamp;
+    m_pageReachesEnd = keptEnd;
+    m_scannedTo = keptScan;
     return status;
 }
 
 DataStatus GroupedPaging::First(PagedRow &row, bool &found)
 {
-    m_nextPageSize = FirstPageSize;
-    if (DataStatus status = ReadPage(Range::All, QString(), m_nextPageSize, false); !status.ok())
+    if (DataStatus status = ReadPage(Range::All, QString(), FirstPageSize, false); !status.ok())
         return status;
     return FromPage(0, row, found);
 }
@@ -145,12 +191,25 @@ DataStatus GroupedPaging::After(const RowPlace &place, PagedRow &row, bool &foun
     // The page read last holds the next group, unless the file has changed
     // since it was read.
     if (m_pageStamp == m_db->ChangeStamp()) {
-        for (qsizetype i = 0; i + 1 < m_page.size(); ++i)
-            if (m_page.at(i).place.order == place.order)
-                return FromPage(i + 1, row, found);
+        for (qsizetype i = 0; i < m_page.size(); ++i) {
+            if (m_page.at(i).place.order != place.order)
+                continue;
+            // A read ahead that fails loses nothing: the page then ends at
+            // this group, and the page read below reports the failure.
+            (void)ReadAhead(i);
+            if (i + 1 == m_page.size()) {
+                if (!m_pageReachesEnd)
+                    break;
+                found = false;
+                return DataStatus();
+            }
+            (void)FromPage(i + 1, row, found);
+            if (i >= PassedGroupsKept)
+                m_page.remove(0, i);
+            return DataStatus();
+        }
     }
-    m_nextPageSize = std::clamp(m_nextPageSize * 2, FirstPageSize, LargestPageSize);
-    if (DataStatus status = ReadPage(Range::After, place.order, m_nextPageSize, false); !status.ok())
+    if (DataStatus status = ReadPage(Range::After, place.order, FirstPageSize, false); !status.ok())
         return status;
     return FromPage(0, row, found);
 }

@@ -38,6 +38,9 @@ private:
     QString Groups(Range range, bool descending) const;
     DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending);
     DataStatus FromPage(qsizetype index, PagedRow &row, bool &found);
+    // Reads on past the page: at least the group after the one at
+    // `current` where there is one, then for as long as ReadAheadNs allows.
+    DataStatus ReadAhead(qsizetype current);
     DataStatus ReadGroup(const QString &value, PagedRow &row, bool &found);
     // The group as this cursor first read it.
     const PagedRow &Held(const PagedRow &row);
@@ -55,5 +58,9 @@ private:
     std::map<QString, PagedRow, CaseFreeLess> m_held;
     QVector<PagedRow> m_page;
     std::pair<unsigned, qint64> m_pageStamp;
-    qint64 m_nextPageSize = 0;
+    bool m_pageReachesEnd = false; // the page holds the last group
+    // Where reading ahead goes on: the last group formed, whether or not it
+    // had riddles enough to be one of the view's rows.
+    QString m_scannedTo;
+    int m_rowCount = -1; // the result column with the group's number of rows
 };

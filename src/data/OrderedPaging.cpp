@@ -11,6 +11,16 @@ OrderedPaging::OrderedPaging(std::shared_ptr<Database> database, const QString &
     , m_orderColumn(Column(orderColumn))
     , m_id(Column(idColumn))
 {
+    SetWanted(m_wanted);
+}
+
+void OrderedPaging::SetWanted(const QVector<int> &columns)
+{
+    PagingBase::SetWanted(columns);
+    m_sameValueSql = Select(m_wanted) + QStringLiteral(" WHERE ") + Collated(m_orderColumn + QStringLiteral(" = ?1"))
+                   + QStringLiteral(" AND ") + m_id + QStringLiteral(" > ?2") + Ascending() + QStringLiteral(" LIMIT 1");
+    m_laterValueSql = Select(m_wanted) + QStringLiteral(" WHERE ") + Collated(m_orderColumn + QStringLiteral(" > ?1"))
+                    + Ascending() + QStringLiteral(" LIMIT 1");
 }
 
 QString OrderedPaging::Select(const QVector<int> &columns) const
@@ -58,16 +68,12 @@ DataStatus OrderedPaging::Last(PagedRow &row, bool &found)
 // its start at every move.)
 DataStatus OrderedPaging::After(const RowPlace &place, PagedRow &row, bool &found)
 {
-    Statement &sameValue = Read(Select(m_wanted) + QStringLiteral(" WHERE ")
-                                + Collated(m_orderColumn + QStringLiteral(" = ?1")) + QStringLiteral(" AND ") + m_id
-                                + QStringLiteral(" > ?2") + Ascending() + QStringLiteral(" LIMIT 1"));
+    Statement &sameValue = Read(m_sameValueSql);
     sameValue.bind(1, place.order);
     sameValue.bind(2, place.key);
     if (DataStatus status = One(sameValue, m_wanted, row, found); !status.ok() || found)
         return status;
-    Statement &laterValue = Read(Select(m_wanted) + QStringLiteral(" WHERE ")
-                                 + Collated(m_orderColumn + QStringLiteral(" > ?1")) + Ascending()
-                                 + QStringLiteral(" LIMIT 1"));
+    Statement &laterValue = Read(m_laterValueSql);
     laterValue.bind(1, place.order);
     return One(laterValue, m_wanted, row, found);
 }

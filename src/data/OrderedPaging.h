@@ -14,6 +14,7 @@ public:
     OrderedPaging(std::shared_ptr<Database> database, const QString &source, QStringList columns, int orderColumn,
                   int idColumn);
 
+    void SetWanted(const QVector<int> &columns) override;
     DataStatus First(PagedRow &row, bool &found) override;
     DataStatus Last(PagedRow &row, bool &found) override;
     DataStatus After(const RowPlace &place, PagedRow &row, bool &found) override;
@@ -32,6 +33,10 @@ private:
     DataStatus One(Statement &statement, const QVector<int> &columns, PagedRow &row, bool &found);
 
     int m_order;
+    // The two seeks of a move, made once for the wanted columns: a list
+    // loader moves a row a millisecond.
+    QString m_sameValueSql;
+    QString m_laterValueSql;
     QString m_orderColumn; // quoted
     QString m_id;          // quoted
 };

@@ -141,7 +141,7 @@ void RecordSet::Close()
     m_editing = false;
     m_pending.clear();
     m_lastModified.reset();
-    m_passed.clear();
+    m_passed.Clear();
     m_count.reset();
     m_position.reset();
     m_db.reset();
@@ -169,13 +169,13 @@ DataStatus RecordSet::Writable() const
 DataStatus RecordSet::Arrive(PagedRow row, bool jumped)
 {
     if (jumped) {
-        m_passed.clear();
+        m_passed.Clear();
         m_position.reset();
     }
     m_where = Where::Row;
     m_row = std::move(row);
     if (m_paging->PlacesMove() && m_row.bookmark)
-        m_passed.insert(*m_row.bookmark);
+        m_passed.Insert(*m_row.bookmark);
     Repositioned();
     return DataStatus();
 }
@@ -184,7 +184,7 @@ DataStatus RecordSet::PastTheEnd()
 {
     m_where = Where::PastEnd;
     m_row = PagedRow();
-    m_passed.clear();
+    m_passed.Clear();
     m_position.reset();
     Repositioned();
     return DataStatus();
@@ -397,7 +397,7 @@ DataStatus RecordSet::MoveNext()
             return PastTheEnd();
         // A row this walk has already passed, met again further on because
         // its value was changed meanwhile: it is not read twice.
-        if (next.bookmark && m_paging->PlacesMove() && m_passed.contains(*next.bookmark)) {
+        if (next.bookmark && m_paging->PlacesMove() && m_passed.Contains(*next.bookmark)) {
             from = next.place;
             passedOver = true;
             continue;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "data/BookmarkSet.h"
 #include "data/DataStatus.h"
 #include "data/Paging.h"
 
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -192,7 +192,7 @@ private:
     std::optional<Bookmark> m_lastModified;
     // Rows a walk of MoveNext has passed, where a row's place can move: a
     // row met again after its value was changed is passed over.
-    QSet<Bookmark> m_passed;
+    BookmarkSet m_passed;
 
     mutable std::optional<qint64> m_count;
     struct KnownPosition

@@ -6,6 +6,13 @@
 RowidPaging::RowidPaging(std::shared_ptr<Database> database, const QString &source, QStringList columns)
     : PagingBase(std::move(database), source, std::move(columns))
 {
+    SetWanted(m_wanted);
+}
+
+void RowidPaging::SetWanted(const QVector<int> &columns)
+{
+    PagingBase::SetWanted(columns);
+    m_afterSql = Select() + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
 }
 
 QString RowidPaging::Select() const
@@ -38,7 +45,7 @@ DataStatus RowidPaging::Last(PagedRow &row, bool &found)
 
 DataStatus RowidPaging::After(const RowPlace &place, PagedRow &row, bool &found)
 {
-    Statement &next = Read(Select() + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid LIMIT 1"));
+    Statement &next = Read(m_afterSql);
     next.bind(1, place.key);
     return One(next, m_wanted, row, found);
 }

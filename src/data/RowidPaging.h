@@ -10,6 +10,7 @@ class RowidPaging : public PagingBase
 public:
     RowidPaging(std::shared_ptr<Database> database, const QString &source, QStringList columns);
 
+    void SetWanted(const QVector<int> &columns) override;
     DataStatus First(PagedRow &row, bool &found) override;
     DataStatus Last(PagedRow &row, bool &found) override;
     DataStatus After(const RowPlace &place, PagedRow &row, bool &found) override;
@@ -23,4 +24,8 @@ public:
 private:
     DataStatus One(Statement &statement, const QVector<int> &columns, PagedRow &row, bool &found);
     QString Select() const;
+
+    // A move's seek, made once for the wanted columns: a list loader moves
+    // a row a millisecond.
+    QString m_afterSql;
 };

@@ -1,9 +1,11 @@
 #include "screenparts/IncrementalListLoader.h"
 
+#include "data/Database.h"
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "platform/Form.h"
 #include "platform/Controls.h"
+#include "platform/MessageBox.h"
 
 namespace {
 ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
@@ -11,6 +13,7 @@ ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
     const auto name = [](const char *text) { return QString::fromLatin1(text); };
     ListLoaderParts parts;
     parts.cursor = &screen.Cursor(name(row.cursor));
+    parts.listKey = name(row.listKey);
     parts.label = screen.Control<BoundLabel>(name(row.label));
     parts.list = screen.Control<SortedListBox>(name(row.list));
     parts.timer = screen.Control<FormTimer>(name(row.timer));
@@ -25,6 +28,16 @@ ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
     parts.selectFirstAtEnd = row.atEnd == ListLoaderRow::End::SelectsFirstEntry;
     parts.eachSpellingOnce = row.eachSpellingOnce;
     return parts;
+}
+
+// What the list holds, in the words of its message.
+QString ListName(const QString &listKey)
+{
+    if (listKey.compare(QLatin1String("Author"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("authors");
+    if (listKey.compare(QLatin1String("AnswerField"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("answers that more than one riddle has");
+    return QStringLiteral("answers");
 }
 } // namespace
 
@@ -50,9 +63,28 @@ void IncrementalListLoader::Start(const ListLoaderStart &start)
     if (start.repaint)
         start.repaint();
     // Opening the source at its first record changes the label, which runs
-    // the first step here and now.
-    m_parts.cursor->Refresh();
+    // the first step here and now. A file that another program holds is
+    // opened by a later tick instead.
+    const DataStatus opened = ReadWithoutWaiting(true);
+    if (!opened.ok() && !opened.IsBusy()) {
+        EndIncomplete(opened);
+        return;
+    }
     m_parts.timer->SetEnabled(true);
+}
+
+DataStatus IncrementalListLoader::ReadWithoutWaiting(bool open)
+{
+    RecordCursor &cursor = *m_parts.cursor;
+    // Held for the read, so the connection whose waiting is switched off is
+    // the one the read uses.
+    const std::shared_ptr<Database> database = cursor.CursorDatabase();
+    if (database)
+        database->WaitForLocks(false);
+    const DataStatus status = open ? cursor.Refresh() : cursor.Recordset().MoveNext();
+    if (database)
+        database->WaitForLocks(true);
+    return status;
 }
 
 void IncrementalListLoader::Tick()
@@ -60,9 +92,16 @@ void IncrementalListLoader::Tick()
     if (m_state != State::Loading)
         return;
     // Past the last record the move fails: that is how loading learns that
-    // it is over. Any other error ends it just the same, silently.
-    if (m_parts.cursor->Recordset().MoveNext().ok())
+    // it is over. A file that another program holds is no end: a later tick
+    // tries again. Any other failure leaves the list incomplete, which the
+    // user is told.
+    const DataStatus moved = ReadWithoutWaiting(!m_parts.cursor->IsOpen());
+    if (moved.ok() || moved.IsBusy())
         return;
+    if (!moved.IsNoCurrentRecord()) {
+        EndIncomplete(moved);
+        return;
+    }
     // When the last key is empty, the move past the end leaves the label
     // as it was and no step gives the finished setting; nor does one after
     // an error part way. The held controls must not stay disabled for good.
@@ -133,6 +172,16 @@ void IncrementalListLoader::End()
     m_parts.timer->SetEnabled(false);
     m_parts.timer->SetTag(StopMark);
     emit Ended();
+}
+
+void IncrementalListLoader::EndIncomplete(const DataStatus &failure)
+{
+    if (!m_passedEnd)
+        GiveFinishedSetting();
+    End();
+    MsgBox(QStringLiteral("The list of %1 is incomplete: %2").arg(ListName(m_parts.listKey), DataFailureText(failure)));
+    if (m_parts.selectFirstAtEnd)
+        m_parts.list->SetListIndex(0); // the entries loaded so far stay usable
 }
 
 void IncrementalListLoader::GiveLoadingSetting()

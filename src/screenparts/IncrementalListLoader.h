@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DataStatus.h"
+
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -43,6 +45,7 @@ struct ListLoaderRow
 struct ListLoaderParts
 {
     RecordCursor *cursor = nullptr;
+    QString listKey;
     BoundLabel *label = nullptr;
     SortedListBox *list = nullptr;
     FormTimer *timer = nullptr; // 1 ms; its tag holds the stop mark
@@ -109,6 +112,12 @@ signals:
 
 private:
     void End();
+    // A read failed: loading ends, and the user learns that the list is
+    // incomplete and why.
+    void EndIncomplete(const DataStatus &failure);
+    // The first open or one move, without waiting on a file that another
+    // program holds.
+    DataStatus ReadWithoutWaiting(bool open);
     void GiveLoadingSetting();
     void GiveFinishedSetting();
 

@@ -152,6 +152,9 @@ private slots:
     void clickBetweenTheLastMoveAndTheEndLosesAndRepeatsNothing();
     void extraWorkRunsAtEveryChangeAlsoAfterTheEnd();
     void realTimerFinishesASmallTable();
+    void heldFileDelaysLoadingWithoutEndingIt_data();
+    void heldFileDelaysLoadingWithoutEndingIt();
+    void damageEndsLoadingWithOneMessage();
 };
 
 void TestLoader::initTestCase()
@@ -394,7 +397,7 @@ void TestLoader::extraWorkRunsAtEveryChangeAlsoAfterTheEnd()
     QCOMPARE(l.extraWork, 3); // "b", then past the end
     // The end selected "a": the find is the screen's, so only the extra
     // work runs.
-    l.cursor.Recordset().FindFirst(QStringLiteral("Answer"), QStringLiteral("b"));
+    QVERIFY(l.cursor.Recordset().FindFirst(QStringLiteral("Answer"), QStringLiteral("b")).ok());
     QCOMPARE(l.extraWork, 4);
     QCOMPARE(Entries(l.list), (QStringList{"a", "b"}));
 }
@@ -410,6 +413,86 @@ void TestLoader::realTimerFinishesASmallTable()
     QCOMPARE(s.riddle->Text(), QStringLiteral("Body 5"));
     QVERIFY(!s.timer->Enabled());
     QVERIFY(s.Finished());
+}
+
+void TestLoader::heldFileDelaysLoadingWithoutEndingIt_data()
+{
+    QTest::addColumn<bool>("realTimer");
+    QTest::newRow("ticks by hand") << false;
+    // The event loop runs, so the reads share a read transaction.
+    QTest::newRow("real timer") << true;
+}
+
+// Another program holding the file is no end of the data, and no tick
+// stalls the screen for the busy timeout while it holds it.
+void TestLoader::heldFileDelaysLoadingWithoutEndingIt()
+{
+    QFETCH(bool, realTimer);
+    const QStringList answers{"e", "d", "c", "b", "a", "f", "g"};
+    TestDatabase db(RiddlesWithAnswers(answers));
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.timer->Fire();
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b"}));
+
+    FileLock lock(db.path());
+    QVERIFY(lock.held());
+    QElapsedTimer held;
+    held.start();
+    if (realTimer) {
+        QTest::qWait(300);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            s.timer->Fire();
+    }
+    QVERIFY2(held.elapsed() < 2000, "a tick waited on the held file");
+    QCOMPARE(s.loader().LoaderState(), State::Loading);
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b"}));
+    QVERIFY(s.Loading());
+    lock.Release();
+
+    if (realTimer)
+        QTRY_VERIFY_WITH_TIMEOUT(!s.loader().IsLoading(), 5000);
+    else
+        s.TickToEnd();
+    QCOMPARE(s.loader().LoaderState(), State::Ended);
+    QCOMPARE(Entries(s.list), (QStringList{"a", "b", "c", "d", "e", "f", "g"}));
+    QCOMPARE(s.count->Caption(), QStringLiteral("7"));
+    QCOMPARE(s.list->ListIndex(), 0);
+    QVERIFY(s.Finished());
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+// Pages that cannot be read part way through the file end loading with the
+// entries read so far and one message that says the list is incomplete.
+void TestLoader::damageEndsLoadingWithOneMessage()
+{
+    constexpr int Total = 2000;
+    QVector<RiddleRecord> riddles;
+    // Long answers, so that the index the walk reads spans the whole file.
+    for (int i = 0; i < Total; ++i)
+        riddles << MakeRiddle(QStringLiteral("Body"),
+                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
+    TestDatabase db(riddles);
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.timer->Fire();
+    QCOMPARE(s.list->ListCount(), 2);
+    // Another program's write makes the program read the file afresh rather
+    // than the pages it holds from its load.
+    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'changed'"));
+    db.DamagePagesFrom(db.QueryText(QStringLiteral("PRAGMA page_count")).toInt() / 2);
+
+    s.TickToEnd(Total + 10);
+    QCOMPARE(s.loader().LoaderState(), State::Ended);
+    QVERIFY(s.list->ListCount() > 2);
+    QVERIFY(s.list->ListCount() < Total);
+    QCOMPARE(s.count->Caption(), QString::number(s.list->ListCount()));
+    QVERIFY(s.Finished());
+    QVERIFY(!s.timer->Enabled());
+    const QString file = QDir::toNativeSeparators(db.path());
+    QCOMPARE(fixture.messages.texts,
+             QStringList{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.").arg(file)});
 }
 
 QTEST_MAIN(TestLoader)
