@@ -179,7 +179,11 @@ void IncrementalListLoader::EndIncomplete(const DataStatus &failure)
     if (!m_passedEnd)
         GiveFinishedSetting();
     End();
-    MsgBox(QStringLiteral("The list of %1 is incomplete: %2").arg(ListName(m_parts.listKey), DataFailureText(failure)));
+    // Damage is told once per file and run, whichever list or screen meets
+    // it first: five lists stopping on one damaged file give one message.
+    const bool toldBefore = failure.IsDamage() && !failure.file().isEmpty() && !Database::ClaimDamageReport(failure.file());
+    if (!toldBefore)
+        MsgBox(QStringLiteral("The list of %1 is incomplete: %2").arg(ListName(m_parts.listKey), DataFailureText(failure)));
     if (m_parts.selectFirstAtEnd)
         m_parts.list->SetListIndex(0); // the entries loaded so far stay usable
 }

@@ -491,8 +491,20 @@ void TestLoader::damageEndsLoadingWithOneMessage()
     QVERIFY(s.Finished());
     QVERIFY(!s.timer->Enabled());
     const QString file = QDir::toNativeSeparators(db.path());
-    QCOMPARE(fixture.messages.texts,
-             QStringList{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.").arg(file)});
+    const QStringList told{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.").arg(file)};
+    QCOMPARE(fixture.messages.texts, told);
+
+    // Another list that stops on the same damage adds no second message:
+    // the user has been told that the file is damaged.
+    StoredOrderLoader other;
+    ListLoaderStart start;
+    start.cursors = {&other.cursor};
+    other.loader.Start(start);
+    for (int ticks = 0; other.loader.IsLoading() && ticks < Total + 10; ++ticks)
+        other.timer->Fire();
+    QVERIFY(!other.loader.IsLoading());
+    QVERIFY(other.list->ListCount() < Total);
+    QCOMPARE(fixture.messages.texts, told);
 }
 
 QTEST_MAIN(TestLoader)
