@@ -25,6 +25,7 @@
 #include "import/ImportScreens.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "screenparts/RiddleClipboardText.h"
@@ -173,7 +174,7 @@ ImportRun ImportOnce(const QString &path, const QString &text)
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
     Repaint();
-    auto *memo = screen->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
 
     Clock::time_point start = Clock::now();
     memo->selectAll();
@@ -216,7 +217,7 @@ SecondRun ImportAgain(const QString &path, const QString &text)
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
     Repaint();
-    auto *memo = screen->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
     Clock::time_point start = Clock::now();
     memo->selectAll();
     memo->insertPlainText(text);
