@@ -280,6 +280,17 @@ qsizetype LongTextMemo::AnchorPosition() const
 
 void LongTextMemo::SetCaretPosition(qsizetype position)
 {
+    MoveCaret(CaretPlace(position), false);
+}
+
+void LongTextMemo::SetSelection(qsizetype anchor, qsizetype caret)
+{
+    m_anchor = CaretPlace(anchor);
+    MoveCaret(CaretPlace(caret), true);
+}
+
+qsizetype LongTextMemo::CaretPlace(qsizetype position) const
+{
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     // Never inside a line's break, nor between the halves of a character.
     const qsizetype line = m_lines.LineOf(position);
@@ -287,7 +298,7 @@ void LongTextMemo::SetCaretPosition(qsizetype position)
     if (position > 0 && position < m_text.size() && m_text.at(position).isLowSurrogate() &&
         m_text.at(position - 1).isHighSurrogate())
         --position;
-    MoveCaret(position, false);
+    return position;
 }
 
 void LongTextMemo::MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn)

@@ -55,6 +55,8 @@ public:
     qsizetype CaretPosition() const;
     qsizetype AnchorPosition() const;
     void SetCaretPosition(qsizetype position);
+    // Selects from the anchor to the caret, as a drag of the mouse does.
+    void SetSelection(qsizetype anchor, qsizetype caret);
     QString SelectedText() const;
 
     // What the screen shows: the display lines and their text.
@@ -109,6 +111,7 @@ private:
     qsizetype SelectionStart() const;
     qsizetype SelectionEnd() const;
     void MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn = false);
+    qsizetype CaretPlace(qsizetype position) const;
     bool HandleEditKey(QKeyEvent *event);
     bool HandleMoveKey(QKeyEvent *event);
 
