@@ -301,9 +301,10 @@ qsizetype LongTextMemo::CaretPlace(qsizetype position) const
     return position;
 }
 
-void LongTextMemo::MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn)
+void LongTextMemo::MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn, bool atLineEnd)
 {
     m_caret = position;
+    m_caretAtLineEnd = atLineEnd;
     if (!keepAnchor)
         m_anchor = position;
     if (!keepColumn)
@@ -311,6 +312,14 @@ void LongTextMemo::MoveCaret(qsizetype position, bool keepAnchor, bool keepColum
     EnsureCaretVisible();
     RestartBlink();
     viewport()->update();
+}
+
+qsizetype LongTextMemo::CaretLine() const
+{
+    const qsizetype line = m_lines.LineOf(m_caret);
+    if (m_caretAtLineEnd && line > 0 && m_caret == m_lines.Start(line) && m_lines.End(m_text, line - 1) == m_caret)
+        return line - 1;
+    return line;
 }
 
 qsizetype LongTextMemo::PreviousPosition(qsizetype position, bool word) const
@@ -412,7 +421,7 @@ bool LongTextMemo::HandleMoveKey(QKeyEvent *event)
         return false;
     const bool select = event->matches(found->select);
     const QKeySequence::StandardKey key = found->move;
-    const qsizetype line = m_lines.LineOf(m_caret);
+    const qsizetype line = CaretLine();
     switch (key) {
     case QKeySequence::MoveToNextChar:
         MoveCaret(HasSelection() && !select ? SelectionEnd() : NextPosition(m_caret, false), select);
@@ -430,7 +439,7 @@ bool LongTextMemo::HandleMoveKey(QKeyEvent *event)
         MoveCaret(m_lines.Start(line), select);
         break;
     case QKeySequence::MoveToEndOfLine:
-        MoveCaret(m_lines.End(m_text, line), select);
+        MoveCaret(m_lines.End(m_text, line), select, false, true);
         break;
     case QKeySequence::MoveToStartOfDocument:
         MoveCaret(0, select);
@@ -444,16 +453,17 @@ bool LongTextMemo::HandleMoveKey(QKeyEvent *event)
                                    ? FullLinesShown()
                                    : 1;
         const bool down = key == QKeySequence::MoveToNextLine || key == QKeySequence::MoveToNextPage;
-        const int x = m_preferredX >= 0 ? m_preferredX : CaretX(m_caret);
+        const int x = m_preferredX >= 0 ? m_preferredX : CaretX();
         const qsizetype target = down ? line + step : line - step;
         qsizetype position;
+        bool atLineEnd = false;
         if (target < 0)
             position = 0;
         else if (target >= m_lines.Count())
             position = m_text.size();
         else
-            position = PositionInLine(target, x);
-        MoveCaret(position, select, true);
+            position = PositionInLine(target, x, atLineEnd);
+        MoveCaret(position, select, true, atLineEnd);
         m_preferredX = x;
         break;
     }
@@ -505,12 +515,10 @@ QVariant LongTextMemo::inputMethodQuery(Qt::InputMethodQuery query) const
         return !m_locked;
     case Qt::ImCursorRectangle:
         return CaretRect().translated(viewport()->pos());
-    case Qt::ImCursorPosition: {
-        const qsizetype line = m_lines.LineOf(m_caret);
-        return int(m_caret - m_lines.Start(line));
-    }
+    case Qt::ImCursorPosition:
+        return int(m_caret - m_lines.Start(CaretLine()));
     case Qt::ImSurroundingText:
-        return DisplayLine(m_lines.LineOf(m_caret));
+        return DisplayLine(CaretLine());
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -520,22 +528,28 @@ void LongTextMemo::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    bool atLineEnd = false;
+    const qsizetype position = PositionAt(event->position().toPoint(), atLineEnd);
+    MoveCaret(position, event->modifiers() & Qt::ShiftModifier, false, atLineEnd);
 }
 
 void LongTextMemo::mouseMoveEvent(QMouseEvent *event)
 {
     // Dragging past an edge scrolls, since the caret follows the pointer.
-    if (event->buttons() & Qt::LeftButton)
-        MoveCaret(PositionAt(event->position().toPoint()), true);
+    if (event->buttons() & Qt::LeftButton) {
+        bool atLineEnd = false;
+        const qsizetype position = PositionAt(event->position().toPoint(), atLineEnd);
+        MoveCaret(position, true, false, atLineEnd);
+    }
 }
 
 void LongTextMemo::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const qsizetype position = PositionAt(event->position().toPoint());
-    const qsizetype line = m_lines.LineOf(position);
+    bool atLineEnd = false;
+    const qsizetype position = PositionAt(event->position().toPoint(), atLineEnd);
+    const qsizetype line = m_lines.LineOf(position) - (atLineEnd ? 1 : 0);
     const qsizetype start = m_lines.Start(line);
     const qsizetype end = m_lines.End(m_text, line);
     qsizetype from = position;
@@ -671,36 +685,38 @@ int LongTextMemo::FullLinesShown() const
     return std::max(1, (viewport()->height() - Margin) / LineHeight());
 }
 
-int LongTextMemo::CaretX(qsizetype position) const
+int LongTextMemo::CaretX() const
 {
-    const qsizetype line = m_lines.LineOf(position);
+    const qsizetype line = CaretLine();
     const QTextLayout &layout = Layout(line);
-    return qRound(layout.lineAt(0).cursorToX(int(position - m_lines.Start(line))));
+    return qRound(layout.lineAt(0).cursorToX(int(m_caret - m_lines.Start(line))));
 }
 
 QRect LongTextMemo::CaretRect() const
 {
-    const qsizetype line = m_lines.LineOf(m_caret);
+    const qsizetype line = CaretLine();
     const qsizetype top = TopLine();
     if (line < top || line > top + FullLinesShown())
         return QRect();
-    const int x = Margin - horizontalScrollBar()->value() + CaretX(m_caret);
+    const int x = Margin - horizontalScrollBar()->value() + CaretX();
     const int y = Margin + int(line - top) * LineHeight();
     return QRect(x - 1, y, 3, LineHeight());
 }
 
-qsizetype LongTextMemo::PositionInLine(qsizetype line, qreal x) const
+qsizetype LongTextMemo::PositionInLine(qsizetype line, qreal x, bool &atLineEnd) const
 {
     const qsizetype start = m_lines.Start(line);
-    const qsizetype column = Layout(line).lineAt(0).xToCursor(x);
-    return std::min(start + column, m_lines.End(m_text, line));
+    const qsizetype end = m_lines.End(m_text, line);
+    const qsizetype position = std::min(start + Layout(line).lineAt(0).xToCursor(x), end);
+    atLineEnd = position == end && position > start && line + 1 < m_lines.Count() && m_lines.Start(line + 1) == end;
+    return position;
 }
 
-qsizetype LongTextMemo::PositionAt(const QPoint &point) const
+qsizetype LongTextMemo::PositionAt(const QPoint &point, bool &atLineEnd) const
 {
     const qsizetype row = qFloor(qreal(point.y() - Margin) / LineHeight());
     const qsizetype line = std::clamp<qsizetype>(TopLine() + row, 0, m_lines.Count() - 1);
-    return PositionInLine(line, point.x() - Margin + horizontalScrollBar()->value());
+    return PositionInLine(line, point.x() - Margin + horizontalScrollBar()->value(), atLineEnd);
 }
 
 void LongTextMemo::UpdateScrollBars()
@@ -722,7 +738,7 @@ void LongTextMemo::UpdateScrollBars()
 
 void LongTextMemo::EnsureCaretVisible()
 {
-    const qsizetype line = m_lines.LineOf(m_caret);
+    const qsizetype line = CaretLine();
     const int shown = FullLinesShown();
     QScrollBar *vertical = verticalScrollBar();
     if (line < vertical->value())
@@ -730,7 +746,7 @@ void LongTextMemo::EnsureCaretVisible()
     else if (line >= vertical->value() + shown)
         vertical->setValue(int(line - shown + 1));
 
-    const int x = CaretX(m_caret); // lays the line out, so its width is known
+    const int x = CaretX(); // lays the line out, so its width is known
     QScrollBar *horizontal = horizontalScrollBar();
     if (x + 2 * Margin > horizontal->maximum() + viewport()->width())
         UpdateScrollBars();
@@ -790,7 +806,7 @@ void LongTextMemo::paintEvent(QPaintEvent *event)
         if (HasSelection() && from < to)
             selections.append({int(from - start), int(to - from), selected});
         layout.draw(&painter, origin, selections, area);
-        if (m_caretShown && m_lines.LineOf(m_caret) == line)
+        if (m_caretShown && CaretLine() == line)
             layout.drawCursor(&painter, origin, int(m_caret - start), 1);
     }
     // A line wider than reckoned widens the scroll range, once painted.

@@ -110,7 +110,11 @@ private:
     bool HasSelection() const;
     qsizetype SelectionStart() const;
     qsizetype SelectionEnd() const;
-    void MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn = false);
+    // A caret at the end of a line without a line break of its own (after
+    // its record terminator, or where a long run is cut) stands at the same
+    // position as the start of the next line; atLineEnd shows it at the end.
+    void MoveCaret(qsizetype position, bool keepAnchor, bool keepColumn = false, bool atLineEnd = false);
+    qsizetype CaretLine() const;
     qsizetype CaretPlace(qsizetype position) const;
     bool HandleEditKey(QKeyEvent *event);
     bool HandleMoveKey(QKeyEvent *event);
@@ -119,10 +123,12 @@ private:
     void DropLayouts();
     int LineHeight() const;
     int FullLinesShown() const;
-    int CaretX(qsizetype position) const;
+    int CaretX() const;
     QRect CaretRect() const;
-    qsizetype PositionAt(const QPoint &point) const;
-    qsizetype PositionInLine(qsizetype line, qreal x) const;
+    // The position nearest to a point or to a place in a line; atLineEnd
+    // tells whether it is that line's end (see MoveCaret).
+    qsizetype PositionAt(const QPoint &point, bool &atLineEnd) const;
+    qsizetype PositionInLine(qsizetype line, qreal x, bool &atLineEnd) const;
     qsizetype PreviousPosition(qsizetype position, bool word) const;
     qsizetype NextPosition(qsizetype position, bool word) const;
     void UpdateScrollBars();
@@ -137,6 +143,7 @@ private:
     int m_preferredX = -1; // where Up and Down keep the caret; -1: its own place
     bool m_locked = false;
     bool m_caretShown = false;
+    bool m_caretAtLineEnd = false;
     QTimer m_blink;
     std::vector<Edit> m_undo;
     std::vector<Edit> m_redo;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -118,6 +119,7 @@ private slots:
     void tabLeavesAndEnterStays();
     void mouseSelectionCopiesNoDisplayBreak();
     void onlyTheLinesInViewAreLaidOut();
+    void theCaretIsKeptInView();
 };
 
 void TestLongTextMemo::initTestCase()
@@ -419,6 +421,35 @@ void TestLongTextMemo::onlyTheLinesInViewAreLaidOut()
     // The caret's line, the last, is in view.
     const qsizetype last = screen.memo->DisplayLineCount() - 1;
     QVERIFY(screen.memo->TopLine() <= last && last < screen.memo->TopLine() + 20);
+}
+
+void TestLongTextMemo::theCaretIsKeptInView()
+{
+    ScreenFixture screens;
+    Screen screen;
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QString(300, u'x') + End;
+    screen.memo->SetText(text);
+    QScrollBar *across = screen.memo->horizontalScrollBar();
+    QScrollBar *down = screen.memo->verticalScrollBar();
+    const QWidget *memo = screen.memo; // asked as an input method asks
+    const auto caret = [memo] { return memo->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    const auto inView = [&] { return screen.memo->viewport()->geometry().contains(caret().center()); };
+    // End leaves the caret after the terminator, on its own line: the
+    // position is also the next line's start.
+    Screen::Key(Qt::Key_End);
+    QCOMPARE(screen.memo->CaretPosition(), 301);
+    QVERIFY(across->value() > 0);
+    QVERIFY(inView());
+    QVERIFY(caret().top() < screen.memo->viewport()->y() + screen.memo->fontMetrics().height());
+    Screen::Key(Qt::Key_Home);
+    QCOMPARE(across->value(), 0);
+    Screen::Key(Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(down->value() > 0);
+    QVERIFY(inView());
+    Screen::Key(Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(inView());
 }
 
 QTEST_MAIN(TestLongTextMemo)
