@@ -399,7 +399,7 @@ void ReportMemoAnswers(const QString &path, const QString &records)
 
         PasteIntoMemo(huge);
         exact = exact && memo->Text().size() == huge.size();
-        AnswerAgainMs(Clock::now());
+        Repaint();
         idle.push_back(IdleCpuPercent(3'000));
         CloseScreen(screen);
 

@@ -46,9 +46,12 @@ const MoveKey MoveKeys[] = {
 
 bool IsTyped(const QKeyEvent *event)
 {
-    // Ctrl+Alt is AltGr on many keyboards, which types characters.
+    // Ctrl or Alt alone make a shortcut; Ctrl+Alt is AltGr on many
+    // keyboards, which types characters.
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    if (ctrl != alt || (mods & Qt::MetaModifier))
         return false;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint();
@@ -271,11 +274,6 @@ QString LongTextMemo::SelectedText() const
 qsizetype LongTextMemo::CaretPosition() const
 {
     return m_caret;
-}
-
-qsizetype LongTextMemo::AnchorPosition() const
-{
-    return m_anchor;
 }
 
 void LongTextMemo::SetCaretPosition(qsizetype position)

@@ -51,9 +51,8 @@ public:
     // Does nothing while the clipboard holds no text, or nothing at all.
     void Paste();
 
-    // The caret and the other end of the selection, as character offsets.
+    // The caret, as a character offset.
     qsizetype CaretPosition() const;
-    qsizetype AnchorPosition() const;
     void SetCaretPosition(qsizetype position);
     // Selects from the anchor to the caret, as a drag of the mouse does.
     void SetSelection(qsizetype anchor, qsizetype caret);

@@ -291,6 +291,8 @@ void TestLongTextMemo::keysEditAsInATextBox_data()
     const auto shift = [](Qt::Key key) { return QKeyCombination(Qt::ShiftModifier, key); };
 
     QTest::newRow("typing at the caret") << "ac" << 1 << QKeySequence() << "b" << "abc" << 2;
+    QTest::newRow("Alt with a letter types nothing")
+        << "ab" << 1 << keys({QKeyCombination(Qt::AltModifier, Qt::Key_X)}) << "" << "ab" << 1;
     QTest::newRow("Backspace takes a CR LF whole") << "a\r\nb" << 3 << keys({Qt::Key_Backspace}) << "" << "ab" << 1;
     QTest::newRow("Delete at a line's end takes its break") << "a\r\nb" << 1 << keys({Qt::Key_Delete}) << "" << "ab"
                                                             << 1;
