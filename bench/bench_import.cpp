@@ -25,16 +25,23 @@
 #include "import/ImportScreens.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 #include "screenparts/RiddleClipboardText.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -173,7 +180,7 @@ ImportRun ImportOnce(const QString &path, const QString &text)
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
     Repaint();
-    auto *memo = screen->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
 
     Clock::time_point start = Clock::now();
     memo->selectAll();
@@ -216,7 +223,7 @@ SecondRun ImportAgain(const QString &path, const QString &text)
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
     Repaint();
-    auto *memo = screen->Control<MemoBox>(QStringLiteral("txtMemo"));
+    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
     Clock::time_point start = Clock::now();
     memo->selectAll();
     memo->insertPlainText(text);
@@ -239,6 +246,199 @@ double Median(std::vector<double> values)
 const char *Verdict(bool pass)
 {
     return pass ? "PASS" : "MISS";
+}
+
+// --- the memo's answer times -------------------------------------------------
+//
+// The import screen's memo holding an export of millions of characters on
+// one line, as the user meets it: focused, its caret blinking.
+//   - a paste of 4,000,000 characters through the clipboard: the time until
+//     the screen answers again (paint included), under a second; anchor: a
+//     stock text box given the same text with a record a line;
+//   - with 11.7 million characters in the focused memo, how late the event
+//     loop answers a ping due every 10 ms, over 10 s: each under 50 ms;
+//   - the CPU that the program uses over 3 s once 50 million characters are
+//     pasted: 0 % (under 0.5 %), with an empty memo as anchor.
+// Each figure is taken over at least five runs.
+
+// One run of the event loop until a zero timer posted now has fired: how
+// long until the screen answers again.
+double AnswerAgainMs(Clock::time_point since)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    return Milliseconds(Clock::now() - since);
+}
+
+void PressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(focused, &press);
+    QCoreApplication::sendEvent(focused, &release);
+}
+
+// The records over and over, cut at the given length.
+QString OneLineOf(const QString &records, qsizetype length)
+{
+    QString text;
+    text.reserve(length + records.size());
+    while (text.size() < length)
+        text += records;
+    text.truncate(length);
+    return text;
+}
+
+struct Spread
+{
+    double median;
+    double low;
+    double high;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The share of a core that the program uses while it waits, in per cent.
+double IdleCpuPercent(int milliseconds)
+{
+    const double cpu = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 100.0 * (CpuSeconds() - cpu) / (Milliseconds(Clock::now() - start) / 1000.0);
+}
+
+// The latest that a ping due every 10 ms was answered, over the period.
+double LatestPingMs(int milliseconds)
+{
+    constexpr int Every = 10;
+    double latest = 0;
+    Clock::time_point last = Clock::now();
+    QTimer ping;
+    ping.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ping, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        latest = std::max(latest, Milliseconds(now - last) - Every);
+        last = now;
+    });
+    ping.start(Every);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return latest;
+}
+
+// The import screen, shown and active, its memo focused.
+LongTextMemo *ShownMemo(Form *&screen)
+{
+    Forms::Show(ScreenName::Import);
+    screen = Forms::Find(ScreenName::Import);
+    screen->activateWindow();
+    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
+    memo->setFocus();
+    Repaint();
+    return memo;
+}
+
+void PasteIntoMemo(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    PressKeys(Qt::Key_A, Qt::ControlModifier);
+    PressKeys(Qt::Key_V, Qt::ControlModifier);
+}
+
+void ReportMemoAnswers(const QString &path, const QString &records)
+{
+    const int runs = std::max(5, Runs);
+    const QString paste = OneLineOf(records, 4'000'000);
+    const QString held = OneLineOf(records, 11'700'000);
+    const QString huge = OneLineOf(records, 50'000'000);
+    QString lines = paste;
+    lines.replace(ExchangeRecordTerminator, QString(ExchangeRecordTerminator) + u'\n');
+    if (!FreshCopy(path)) {
+        std::printf("cannot copy the delivered database\n");
+        return;
+    }
+    SetDatabasePathForTesting(path);
+    std::vector<double> pasted, anchor, pings, pingsEmpty, idle, idleEmpty;
+    bool exact = true;
+    for (int run = 0; run < runs; ++run) {
+        Form *screen = nullptr;
+        LongTextMemo *memo = ShownMemo(screen);
+        memo->SetText(QString());
+        Repaint();
+        pingsEmpty.push_back(LatestPingMs(10'000));
+        idleEmpty.push_back(IdleCpuPercent(3'000));
+
+        QGuiApplication::clipboard()->setText(paste);
+        PressKeys(Qt::Key_A, Qt::ControlModifier);
+        Clock::time_point start = Clock::now();
+        PressKeys(Qt::Key_V, Qt::ControlModifier);
+        screen->repaint();
+        pasted.push_back(AnswerAgainMs(start));
+        exact = exact && memo->Text() == paste;
+
+        PasteIntoMemo(held);
+        Repaint();
+        pings.push_back(LatestPingMs(10'000));
+
+        PasteIntoMemo(huge);
+        exact = exact && memo->Text().size() == huge.size();
+        Repaint();
+        idle.push_back(IdleCpuPercent(3'000));
+        CloseScreen(screen);
+
+        QPlainTextEdit stock;
+        stock.resize(265, 173);
+        stock.show();
+        Repaint();
+        start = Clock::now();
+        stock.setPlainText(lines);
+        stock.repaint();
+        anchor.push_back(AnswerAgainMs(start));
+    }
+    if (!exact)
+        std::printf("the memo's text is not the pasted text\n");
+    const Spread p = SpreadOf(pasted);
+    const Spread a = SpreadOf(anchor);
+    const Spread g = SpreadOf(pings);
+    const Spread ge = SpreadOf(pingsEmpty);
+    const Spread i = SpreadOf(idle);
+    const Spread e = SpreadOf(idleEmpty);
+    std::printf("stock text box given the same %lld characters, a record a line: median %.1f ms, %.1f-%.1f ms over "
+                "%d runs (anchor)\n",
+                static_cast<long long>(paste.size()), a.median, a.low, a.high, runs);
+    std::printf("memo paste of %lld characters on one line, until the screen answers: median %.1f ms, %.1f-%.1f ms, "
+                "%.2f times the anchor (target < %.0f ms) %s\n",
+                static_cast<long long>(paste.size()), p.median, p.low, p.high, p.median / a.median, FreezeTargetMs,
+                Verdict(p.high < FreezeTargetMs));
+    std::printf("latest ping answer over 10 s, empty focused memo: median %.1f ms, %.1f-%.1f ms (anchor)\n",
+                ge.median, ge.low, ge.high);
+    std::printf("latest ping answer over 10 s, %lld characters in the focused memo: median %.1f ms, %.1f-%.1f ms, "
+                "%.2f times the anchor (target < 50 ms each) %s\n",
+                static_cast<long long>(held.size()), g.median, g.low, g.high, g.median / std::max(ge.median, 0.01),
+                Verdict(g.high < 50));
+    std::printf("CPU over 3 s with an empty focused memo: median %.2f %%, %.2f-%.2f %% (anchor)\n", e.median, e.low,
+                e.high);
+    std::printf("CPU over 3 s after a paste of %lld characters: median %.2f %%, %.2f-%.2f %%, %.2f points over the "
+                "anchor (target 0 %%, under 0.5 %%) %s\n",
+                static_cast<long long>(huge.size()), i.median, i.low, i.high, i.median - e.median,
+                Verdict(i.high < 0.5));
 }
 
 } // namespace
@@ -304,5 +504,6 @@ int main(int argc, char **argv)
                 FreezeTargetMs, Verdict(Median(riddles) < FreezeTargetMs));
     std::printf("longest freeze of any run: %.1f ms (target < %.0f ms) %s\n", worst, FreezeTargetMs,
                 Verdict(worst < FreezeTargetMs));
+    ReportMemoAnswers(path, made.text);
     return 0;
 }

@@ -8,10 +8,9 @@
 #include "import/ExchangeRecords.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
+#include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
-
-#include <QTextCursor>
 
 namespace {
 using namespace ControlStyle;
@@ -21,7 +20,7 @@ const QString ProcessImportsStep = QStringLiteral("Process Imports");
 const QString ProcessRiddlesStep = QStringLiteral("Process Riddles");
 
 const ControlSpec ControlTable[] = {
-    {.name = "txtMemo", .kind = ControlKind::MemoBox, .place = {360, 600, 3975, 2595}, .tab = 0, .style = ScrollBoth},
+    {.name = "txtMemo", .kind = ControlKind::LongTextMemo, .place = {360, 600, 3975, 2595}, .tab = 0, .style = ScrollBoth},
     {.name = "cmdBustClipboard", .kind = ControlKind::PictureButton, .place = {360, 3360, 975, 495},
      .text = "Process Imports", .tab = 1, .style = DisabledPicture},
     {.name = "cmdBustRiddle", .kind = ControlKind::PictureButton, .place = {1440, 3360, 975, 495},
@@ -132,7 +131,7 @@ ImportScreen::ImportScreen()
     DataImport2 = &Cursor(QStringLiteral("DataImport2"));
     DataImport4 = &Cursor(QStringLiteral("DataImport4"));
 
-    txtMemo = Control<MemoBox>(QStringLiteral("txtMemo"));
+    txtMemo = Control<LongTextMemo>(QStringLiteral("txtMemo"));
     cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
     cmdBustRiddle = Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
     txtClip = Control<BoundLabel>(QStringLiteral("txtClip"));
@@ -221,7 +220,7 @@ void ImportScreen::ProcessImports()
         DataImport4->Recordset().DropPending();
         // The memo does not wrap: from its end the warning would show only
         // its last words.
-        txtMemo->moveCursor(QTextCursor::Start);
+        txtMemo->SetCaretPosition(0);
     }
     cmdBustRiddle->setEnabled(true);
     cmdBustClipboard->setEnabled(false);

@@ -7,7 +7,7 @@
 #include <functional>
 
 class BoundLabel;
-class MemoBox;
+class LongTextMemo;
 class PictureButton;
 class RecordCursor;
 
@@ -43,7 +43,7 @@ private:
     RecordCursor *DataImport2;
     RecordCursor *DataImport4;
 
-    MemoBox *txtMemo;
+    LongTextMemo *txtMemo;
     PictureButton *cmdBustClipboard;
     PictureButton *cmdBustRiddle;
     BoundLabel *txtClip;

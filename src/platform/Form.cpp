@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Look.h"
+#include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -258,6 +259,16 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             widget = memo;
             break;
         }
+        case ControlKind::LongTextMemo: {
+            auto *memo = new LongTextMemo(parent);
+            memo->SetText(text);
+            if (row.style & ControlStyle::InkOnParchment)
+                memo->setPalette(GreyedWhenDisabled(boxes));
+            memo->SetLocked(row.style & ControlStyle::Locked);
+            memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
+            widget = memo;
+            break;
+        }
         case ControlKind::SortedList: {
             auto *list = new SortedListBox(parent);
             list->setPalette(GreyedWhenDisabled(boxes));
@@ -399,6 +410,8 @@ bool Form::HandleKey(QKeyEvent *event, QWidget *receiver)
         }
         if (auto *memo = qobject_cast<MemoBox *>(w); memo && !memo->isReadOnly())
             return false; // a new line
+        if (auto *memo = qobject_cast<LongTextMemo *>(w); memo && !memo->IsLocked())
+            return false;
     }
     if (!usable(m_defaultButton))
         return false;

@@ -19,7 +19,7 @@ class QKeyEvent;
 class RecordCursor;
 
 // What a screen's table says of one of its controls.
-enum class ControlKind { PictureButton, Label, TextBox, MemoBox, SortedList, ComboBox, Frame };
+enum class ControlKind { PictureButton, Label, TextBox, MemoBox, LongTextMemo, SortedList, ComboBox, Frame };
 
 namespace ControlStyle {
 enum : unsigned {

@@ -12,6 +12,7 @@
 #include "import/ImportScreens.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     RegisterImportScreens();
     Forms::Show(ScreenName::Import);
     Form *screen = Forms::Find(ScreenName::Import);
-    screen->Control<MemoBox>(QStringLiteral("txtMemo"))->SetText(memo);
+    screen->Control<LongTextMemo>(QStringLiteral("txtMemo"))->SetText(memo);
     Press(screen, "cmdBustClipboard");
     if (arguments.at(2) == QLatin1String("riddles"))
         Press(screen, "cmdBustRiddle");

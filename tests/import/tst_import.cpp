@@ -7,6 +7,7 @@
 #include "import/ImportScreens.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
+#include "platform/LongTextMemo.h"
 #include "platform/Screens.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ struct ImportScreen
     {
         Forms::Show(ScreenName::Import);
         form = Forms::Find(ScreenName::Import);
-        memo = form->Control<MemoBox>(QStringLiteral("txtMemo"));
+        memo = form->Control<LongTextMemo>(QStringLiteral("txtMemo"));
         imports = form->Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
         riddles = form->Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
     }
@@ -139,7 +140,7 @@ struct ImportScreen
     }
 
     Form *form = nullptr;
-    MemoBox *memo = nullptr;
+    LongTextMemo *memo = nullptr;
     PictureButton *imports = nullptr;
     PictureButton *riddles = nullptr;
 };
@@ -262,7 +263,8 @@ void TestImport::windowIsSizableWithoutMaximise()
     QVERIFY(import.form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(import.form->windowFlags() & Qt::WindowMaximizeButtonHint));
     // Both scroll bars, no wrapping, the system's colours.
-    QCOMPARE(import.memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    import.memo->SetText(Run(u'x', 300));
+    QCOMPARE(import.memo->DisplayLineCount(), 1);
     QCOMPARE(import.memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(import.memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(import.memo->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
@@ -395,7 +397,7 @@ void TestImport::overLongRecordsAreWarnedOfUndoably()
     if (!warned)
         return;
     // The warning is read from its first word, though the memo does not wrap.
-    QCOMPARE(import.memo->textCursor().position(), 0);
+    QCOMPARE(import.memo->CaretPosition(), 0);
     QCOMPARE(import.memo->horizontalScrollBar()->value(), 0);
     QTest::keyClick(import.memo->viewport(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(import.memo->Text(), text);
