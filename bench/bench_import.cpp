@@ -50,7 +50,7 @@ struct Generated
     QString text;                      // the exchange text as pasted
     QString lines;                     // the same records, one per line
     std::vector<RiddleRecord> riddles; // what the import must store
-    int warned = 0;                    // records over the 1541 characters that earn the warning
+    int warned = 0;                    // records whose body is cut, which earn the warning
 };
 
 // The shared word list has Ä and Æ, which are the exchange text's own
@@ -77,7 +77,7 @@ Generated Generate()
                                + ExchangeFieldSeparator + QStringLiteral("Author:   ") + riddle.author;
         made.text += record + ExchangeRecordTerminator;
         made.lines += (i ? QStringLiteral("\n") : QString()) + record + ExchangeRecordTerminator;
-        made.warned += CharacterCount(record) > StagedRecordLimit;
+        made.warned += CharacterCount(body) > RiddleBodyLimit;
         made.riddles.push_back(riddle);
     }
     return made;
@@ -252,8 +252,7 @@ int main(int argc, char **argv)
     RegisterImportScreens();
 
     const Generated made = Generate();
-    std::printf("%d exchange records, %lld characters; %d bodies over 1530 characters, %d records over the 1541 "
-                "that are warned of\n",
+    std::printf("%d exchange records, %lld characters; %d bodies over 1530 characters, %d records warned of\n",
                 Records, static_cast<long long>(CharacterCount(made.text)), OverLong, made.warned);
 
     QTemporaryDir folder;

@@ -107,12 +107,31 @@ QString RowUnavailable(RecordCursor &cursor)
     return QString();
 }
 
-QString SkippedRecords(qsizetype skipped)
+// Why each kind of record was left out.
+const QString LabelsOutOfPlaceReason = QStringLiteral(
+    "in each of them a field separator (\u00C4) is not followed by its label \"Answer:\" or \"Author:\", as "
+    "happens where a riddle's body, answer or author holds \u00C4, so body, answer and author cannot be told apart");
+const QString TooLongReason = QStringLiteral("the answer or the author is longer than 255 characters, which the "
+                                             "riddle table cannot hold");
+
+// One message for every record Process Riddles left out, whatever the
+// reason; empty text when it left none out.
+QString SkippedRecords(qsizetype outOfPlace, qsizetype tooLong)
 {
-    return QStringLiteral("%1 record(s) were not imported, because the answer or the author is longer than 255 "
-                          "characters, which the riddle table cannot hold. Every other record with an answer was "
-                          "imported.")
-        .arg(skipped);
+    const QString rest = QStringLiteral(" Every other record with an answer was imported.");
+    if (outOfPlace > 0 && tooLong > 0)
+        return QStringLiteral("%1 record(s) were not imported: %2 because %3, and %4 because %5.")
+                   .arg(QString::number(outOfPlace + tooLong), QString::number(outOfPlace), LabelsOutOfPlaceReason,
+                        QString::number(tooLong), TooLongReason)
+               + rest;
+    if (outOfPlace > 0)
+        return QStringLiteral("%1 record(s) were not imported, because %2.").arg(QString::number(outOfPlace),
+                                                                              LabelsOutOfPlaceReason)
+               + rest;
+    if (tooLong > 0)
+        return QStringLiteral("%1 record(s) were not imported, because %2.").arg(QString::number(tooLong), TooLongReason)
+               + rest;
+    return QString();
 }
 
 } // namespace
@@ -177,6 +196,7 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
         MsgBox(StepNotDone(step, status.description(), DatabasePath()));
         return false;
     }
+    DataStatus reread;
     status = db->BeginTransaction();
     if (status.ok()) {
         status = writes();
@@ -184,18 +204,29 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
             status = db->Commit();
         if (!status.ok()) {
             const DataStatus why = status;
+            // A rollback that fails leaves the transaction to end with the
+            // connection; nothing of it was committed either way, which is
+            // what the message says.
             (void)db->Rollback();
             // The cursors held rows the rollback took away again: they read
             // the file afresh, so they show what it holds. The memo keeps
             // the user's text, to be saved by the next Process Imports.
-            DataImport1->Refresh();
-            DataImport2->Refresh();
-            DataFinal1->Refresh();
+            for (RecordCursor *cursor : {DataImport1, DataImport2, DataFinal1}) {
+                if (const DataStatus again = cursor->Refresh(); !again.ok() && reread.ok())
+                    reread = again;
+            }
             status = why;
         }
     }
     if (!status.ok()) {
-        MsgBox(FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed."));
+        QString text =
+            FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed.");
+        // A cursor that could not read the file again would let the next
+        // step work on rows that are not there.
+        if (!reread.ok())
+            text += QStringLiteral(" The screen could not read the file again afterwards: ") + DataFailureText(reread)
+                    + QStringLiteral(" Close the screen and open it again before you go on.");
+        MsgBox(text);
         return false;
     }
     return true;
@@ -287,12 +318,17 @@ void ImportScreen::ProcessRiddles()
         MsgBox(StepNotDone(ProcessRiddlesStep, why, DatabasePath()));
         return;
     }
-    qsizetype skipped = 0;
-    if (RunStep(ProcessRiddlesStep, [&] { return AppendRiddles(skipped); }) && skipped > 0)
-        MsgBox(SkippedRecords(skipped));
+    qsizetype outOfPlace = 0;
+    qsizetype tooLong = 0;
+    if (!RunStep(ProcessRiddlesStep, [&] { return AppendRiddles(outOfPlace, tooLong); }))
+        return;
+    // Said once the riddles are committed, so that it never speaks of an
+    // import that did not happen.
+    if (const QString skipped = SkippedRecords(outOfPlace, tooLong); !skipped.isEmpty())
+        MsgBox(skipped);
 }
 
-DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
+DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong)
 {
     // The pending riddle. An empty riddle table has no last riddle to move
     // to; the new row needs none.
@@ -330,8 +366,11 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
         switch (JudgeRecord(split)) {
         case RecordVerdict::NoAnswer:
             break;
+        case RecordVerdict::LabelsOutOfPlace:
+            ++outOfPlace;
+            break;
         case RecordVerdict::TooLongForTable:
-            ++skipped;
+            ++tooLong;
             break;
         case RecordVerdict::Store:
             if (const DataStatus failed = FillPendingRiddle(parts, split.answer, split.author); !failed.ok())
@@ -361,9 +400,21 @@ DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QStri
 
 void ImportScreen::CloseScreen()
 {
-    // The memo row keeps the placeholder for the next opening; the unload
-    // writes it. The started empty rows are dropped.
+    // The memo row keeps the placeholder for the next opening. It is written
+    // here rather than by the unload, so that a file that refuses it is
+    // told once, as what was not done, and is not asked a second time; the
+    // screen closes all the same. The started empty rows are dropped.
     txtMemo->SetText(Placeholder);
+    const QString notSaved = QStringLiteral("The memo's text was not saved");
+    QString failure;
+    if (const QString why = RowUnavailable(*DataImport4); !why.isEmpty())
+        failure = QStringLiteral("%1: %2 in %3.").arg(notSaved, WithoutFullStop(why), DatabasePath());
+    else if (const DataStatus saved = DataImport4->UpdateRecord(); !saved.ok())
+        failure = FailedWriteText(notSaved, saved);
+    if (!failure.isEmpty()) {
+        DataImport4->Recordset().DropPending();
+        MsgBox(failure + QStringLiteral(" The screen will open on the text saved before."));
+    }
     ShowMainMenu();
     Forms::Unload(Name());
 }

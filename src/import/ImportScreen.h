@@ -29,7 +29,7 @@ private:
     void ProcessImports();
     void ProcessRiddles();
     DataStatus StageMemo(qsizetype &overLong);
-    DataStatus AppendRiddles(qsizetype &skipped);
+    DataStatus AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong);
     DataStatus FillPendingRiddle(const RiddleParts &parts, const QString &answer, const QString &author);
     // Runs one step's writes in one transaction: all of them stand, or none.
     // Returns false, having told the user, when the step did not happen.
