@@ -30,7 +30,8 @@ const ControlSpec ControlTable[] = {
     {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {3480, 3360, 855, 495}, .text = "Close",
      .tab = 4},
     // The values on their way between the steps and the cursors. The frame
-    // lies right of the window's inside area, so nothing in it is seen.
+    // lies right of the window's inside area as it opens; it is hidden as
+    // well, because the window is sizable and a wider one would show it.
     // Where the steps' values pass bound boxes, labels stand in for them:
     // nobody types there, and a text box lays its text out at every change,
     // which costs seconds over ten thousand records.
@@ -38,7 +39,8 @@ const ControlSpec ControlTable[] = {
     {.name = "lblClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
     {.name = "txtRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
     {.name = "lblRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
-    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields"},
+    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields",
+     .style = Hidden},
     {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {120, 240, 1215, 285}, .parent = "Frame1"},
     {.name = "txtRiddle1", .kind = ControlKind::Label, .place = {1440, 240, 2415, 285}, .parent = "Frame1"},
     {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {120, 600, 1215, 285}, .parent = "Frame1"},

@@ -162,6 +162,7 @@ private slots:
 
     void controlsStandAsDesigned_data();
     void controlsStandAsDesigned();
+    void onlyTheMemoAndTheButtonsAreSeen_data();
     void onlyTheMemoAndTheButtonsAreSeen();
     void windowIsSizableWithoutMaximise();
     void opensOnTheMemoRow();
@@ -241,11 +242,27 @@ void TestImport::controlsStandAsDesigned()
     }
 }
 
+void TestImport::onlyTheMemoAndTheButtonsAreSeen_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as it opens") << QSize();
+    // The frame of carriers lies just right of the opening width.
+    QTest::newRow("widened") << QSize(1200, 900);
+}
+
 void TestImport::onlyTheMemoAndTheButtonsAreSeen()
 {
+    QFETCH(QSize, size);
     TestDatabase db;
     ScreenFixture screens;
     ImportScreen import;
+    import.Paste(Terminated({Record("a body", "Sky", "Anon")}));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    if (size.isValid()) {
+        import.form->resize(size);
+        QCOMPARE(import.form->size(), size);
+    }
     QVERIFY(!import.form->DefaultButton());
     QVERIFY(!import.form->CancelButton());
     // Everything that carries values is hidden or lies outside the window.
