@@ -1,5 +1,6 @@
 #include "AllScreens.h"
 #include "app/Main.h"
+#include "data/Database.h"
 #include "data/RiddleRecord.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
@@ -146,6 +147,22 @@ struct ImportScreen
     PictureButton *riddles = nullptr;
 };
 
+// Refuses every read of the scratch table, as a file that has become
+// unreadable does.
+int RefuseScratchReads(void *, int action, const char *table, const char *, const char *, const char *)
+{
+    return action == SQLITE_READ && table && qstrcmp(table, "crypticdbimported2") == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+
+// Called by a trigger in the middle of a step: from here on the scratch
+// table cannot be read. Setting the authorizer makes every statement that
+// the connection holds prepared be prepared afresh, so none slips past.
+void CutOffScratch(sqlite3_context *context, int, sqlite3_value **)
+{
+    sqlite3_set_authorizer(sqlite3_context_db_handle(context), &RefuseScratchReads, nullptr);
+    sqlite3_result_null(context);
+}
+
 QString ChildProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/import_step_child");
@@ -187,6 +204,7 @@ private slots:
 
     void failedWriteLeavesTheTablesAsTheyWere_data();
     void failedWriteLeavesTheTablesAsTheyWere();
+    void screenThatCannotReadTheFileAgainSaysSo();
     void lockedFileIsReportedAndNothingChanges();
     void missingRowIsNamedAndNothingChanges_data();
     void missingRowIsNamedAndNothingChanges();
@@ -832,6 +850,35 @@ void TestImport::failedWriteLeavesTheTablesAsTheyWere()
     QCOMPARE(screens.messages.texts, QStringList());
     import.Close();
     QCOMPARE(MemoRow(db), Placeholder);
+}
+
+void TestImport::screenThatCannotReadTheFileAgainSaysSo()
+{
+    TestDatabase db({Riddle("stored", "Before")});
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("a", "fine"), Record("b", "no room")}));
+    import.ProcessImports();
+    // The screen's cursors share this connection.
+    DataStatus opened;
+    const std::shared_ptr<Database> connection = Database::Open(db.path(), &opened);
+    QVERIFY(connection);
+    sqlite3_create_function_v2(connection->handle(), "cut_off", 0, SQLITE_UTF8, nullptr, &CutOffScratch, nullptr,
+                               nullptr, nullptr);
+    db.Execute(QStringLiteral("CREATE TRIGGER full AFTER INSERT ON crypticdb WHEN NEW.Answer = 'no room' "
+                              "BEGIN SELECT cut_off(); SELECT RAISE(ABORT, 'database or disk is full'); END"));
+
+    import.ProcessRiddles();
+    sqlite3_set_authorizer(connection->handle(), nullptr, nullptr);
+
+    QCOMPARE(screens.messages.texts.size(), 1);
+    const QString message = screens.messages.texts.first();
+    QVERIFY2(message.startsWith("Process Riddles was not done: the file " + db.path()
+                                + " refused it (database or disk is full). Nothing was changed. The screen could not "
+                                  "read the file again afterwards: "),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(" Close the screen and open it again before you go on."), qPrintable(message));
+    QCOMPARE(Stored(db), QStringList{Described(Riddle("stored", "Before"))});
 }
 
 void TestImport::lockedFileIsReportedAndNothingChanges()
