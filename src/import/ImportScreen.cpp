@@ -169,9 +169,27 @@ ImportScreen::ImportScreen()
     lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
+    // The carriers are never seen, so assistive tools know them by their
+    // role rather than by the values passing through; a label without a
+    // name of its own tells them of every new caption, thousands of times
+    // an import.
+    QList<BoundLabel *> carriers = {txtClip, lblClip, txtRiddle, lblRiddle, txtAnswer, txtAuthor, lblAnswer, lblAuthor,
+                                    lblCount};
+    carriers.append(QList<BoundLabel *>(std::begin(txtRiddleParts), std::end(txtRiddleParts)));
+    carriers.append(QList<BoundLabel *>(std::begin(lblRiddleParts), std::end(lblRiddleParts)));
+    for (BoundLabel *carrier : std::as_const(carriers))
+        carrier->setAccessibleName(carrier->objectName());
 
     DataImport1->SetErrorHandler(&ReportDataError);
-    DataImport1->SetRepositionHandler([this] { ShowRecordPosition(*DataImport1, QStringLiteral("Record: ")); });
+    // Inside a step the staging cursor moves once a record; its position is
+    // a count in the file, and nothing reads the caption before the step
+    // ends. So a step shows the position once, where it ends.
+    DataImport1->SetRepositionHandler([this] {
+        if (m_stepRunning)
+            m_positionDue = true;
+        else
+            ShowStagedPosition();
+    });
     DataImport1->SetValidateHandler(&ValidateConvention);
 
     connect(cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
@@ -190,6 +208,12 @@ void ImportScreen::OnLoad()
     cmdBustRiddle->setEnabled(false);
 }
 
+void ImportScreen::ShowStagedPosition()
+{
+    m_positionDue = false;
+    ShowRecordPosition(*DataImport1, QStringLiteral("Record: "));
+}
+
 bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()> &writes)
 {
     DataStatus status;
@@ -201,7 +225,11 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
     DataStatus reread;
     status = db->BeginTransaction();
     if (status.ok()) {
+        m_stepRunning = true;
         status = writes();
+        m_stepRunning = false;
+        if (m_positionDue)
+            ShowStagedPosition();
         if (status.ok())
             status = db->Commit();
         if (!status.ok()) {
@@ -349,6 +377,8 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong
     const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
     if (!opened.ok())
         return opened;
+    // Each move reads the record it arrives at, so it is not read twice.
+    staged->SetWantedFields({QStringLiteral("import")});
     const qint64 reccount = staged->RecordCount();
     lblCount->SetCaption(QString::number(reccount));
 

@@ -1,6 +1,7 @@
 #include "AllScreens.h"
 #include "app/Main.h"
 #include "data/Database.h"
+#include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
@@ -396,6 +397,9 @@ void TestImport::processImportsStagesEveryRecord()
     QCOMPARE(Staged(db), staged);
     const QStringList keys = StagedKeys(db);
     QCOMPARE(keys.first(), survivor);
+    // The staging cursor's caption tells where the step left it.
+    RecordCursor &cursor = import.form->Cursor(QStringLiteral("DataImport1"));
+    QCOMPARE(cursor.Caption(), "Record: " + QString::number(cursor.Recordset().AbsolutePosition() + 1));
     QCOMPARE(MemoRow(db), memo);
     QVERIFY(!import.imports->isEnabled());
     QVERIFY(import.riddles->isEnabled());
