@@ -442,10 +442,10 @@ void ImportScreen::CloseScreen()
     if (const QString why = RowUnavailable(*DataImport4); !why.isEmpty())
         failure = QStringLiteral("%1: %2 in %3.").arg(notSaved, WithoutFullStop(why), DatabasePath());
     else if (const DataStatus saved = DataImport4->UpdateRecord(); !saved.ok())
-        failure = FailedWriteText(notSaved, saved);
+        failure = FailedWriteText(notSaved, saved) + QStringLiteral(" The screen will open on the text saved before.");
     if (!failure.isEmpty()) {
         DataImport4->Recordset().DropPending();
-        MsgBox(failure + QStringLiteral(" The screen will open on the text saved before."));
+        MsgBox(failure);
     }
     ShowMainMenu();
     Forms::Unload(Name());

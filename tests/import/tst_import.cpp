@@ -945,6 +945,13 @@ void TestImport::missingRowIsNamedAndNothingChanges()
         QCOMPARE(Staged(db), stagedBefore);
         QVERIFY(import.imports->isEnabled());
     }
+    // Without a memo row the close has nowhere to keep the placeholder.
+    screens.messages.texts.clear();
+    import.Close();
+    QVERIFY(!Forms::IsLoaded(ScreenName::Import));
+    const QStringList closing = {"The memo's text was not saved: the table crypticdbclipboard has no row in "
+                                 + db.path() + "."};
+    QCOMPARE(screens.messages.texts, table == QLatin1String("crypticdbclipboard") ? closing : QStringList());
 }
 
 void TestImport::programKilledDuringAStepLeavesTheFileAsBefore_data()
@@ -1075,6 +1082,7 @@ void TestImport::closeThatCannotSaveTheMemoSaysSoOnce()
     const QString message = screens.messages.texts.first();
     QVERIFY2(message.startsWith(QStringLiteral("The memo's text was not saved")), qPrintable(message));
     QVERIFY2(message.contains(why) && message.contains(db.path()), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral(" The screen will open on the text saved before.")), qPrintable(message));
     QVERIFY(!Forms::IsLoaded(ScreenName::Import));
     QCOMPARE(MemoRow(db), QStringLiteral("saved before"));
 }
