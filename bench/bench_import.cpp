@@ -1,13 +1,16 @@
 // The import of 10,000 exchange records through both steps of the import
-// screen, against a bare SQLite insert of the same 10,000 riddles in one
-// transaction, measured in the same run.
+// screen, against two anchors measured in the same run: a bare SQLite insert
+// of the same 10,000 riddles in one transaction, and the staged floor, the
+// work the two steps must do through their staging tables done bare with
+// prepared statements, one transaction a step.
 //
 // The records are generated (always the same ones): bodies of varied
 // lengths, a few of them longer than the 1530 characters a riddle keeps, so
 // that the over-length warning comes up. Each run works on a fresh copy of
 // the delivered file. Reported, each with its goal and PASS or MISS:
-//   - the whole import (Process Imports and Process Riddles) against the bare
-//     insert: within 2 times;
+//   - the whole import (Process Imports and Process Riddles) against the
+//     staged floor: within 1.3 times (and, for comparison, its ratio to the
+//     bare insert);
 //   - the longest the screen is frozen by one thing the user does: pasting
 //     the memo, each of the two steps, each with the repaint that follows;
 //     under a second. The paste is measured twice: the text as an export
@@ -48,8 +51,9 @@ namespace {
 
 constexpr int Records = 10000;
 constexpr int OverLong = 12;
-const int Runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 3;
-constexpr double TargetRatio = 2.0;
+const int Runs = qEnvironmentVariableIntValue("BENCH_RUNS") >= 5 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
+// The whole import against the staged floor, the same work done bare.
+constexpr double TargetRatio = 1.3;
 constexpr double FreezeTargetMs = 1000;
 
 struct Generated
@@ -57,7 +61,7 @@ struct Generated
     QString text;                      // the exchange text as pasted
     QString lines;                     // the same records, one per line
     std::vector<RiddleRecord> riddles; // what the import must store
-    int warned = 0;                    // records over the 1541 characters that earn the warning
+    int warned = 0;                    // records whose body is cut, which earn the warning
 };
 
 // The shared word list has Ä and Æ, which are the exchange text's own
@@ -84,7 +88,7 @@ Generated Generate()
                                + ExchangeFieldSeparator + QStringLiteral("Author:   ") + riddle.author;
         made.text += record + ExchangeRecordTerminator;
         made.lines += (i ? QStringLiteral("\n") : QString()) + record + ExchangeRecordTerminator;
-        made.warned += CharacterCount(record) > StagedRecordLimit;
+        made.warned += CharacterCount(body) > RiddleBodyLimit;
         made.riddles.push_back(riddle);
     }
     return made;
@@ -133,6 +137,105 @@ double BareInsertMs(const QString &path, const std::vector<RiddleRecord> &riddle
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double ms = Milliseconds(Clock::now() - start);
     sqlite3_close(db);
+    return ms;
+}
+
+// One statement, prepared once and stepped as often as needed.
+class Prepared
+{
+public:
+    Prepared(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Prepared() { sqlite3_finalize(m_stmt); }
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+    // Runs a statement that returns no rows.
+    void Run(sqlite3 *db) const
+    {
+        if (sqlite3_step(m_stmt) != SQLITE_DONE)
+            std::printf("staged floor failed: %s\n", sqlite3_errmsg(db));
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+QString ColumnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
+}
+
+// The second anchor: the work the two steps must do through their staging
+// tables, done bare. Process Imports deletes the old staged rows but the
+// last, saves the memo row and reads it back, and stages each record, the
+// first into the surviving row. Process Riddles reads each staged record,
+// passes its body through the scratch row and reads it back, and inserts
+// the riddle. Statements are prepared once, each step is one transaction.
+// What the screen costs beyond this is its cursors and bound controls.
+double StagedFloorMs(const QString &path, const QString &text)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    RegisterCaseFreeCollation(db);
+    const Clock::time_point start = Clock::now();
+    qint64 stored = 0;
+    {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        Prepared clear(db, "DELETE FROM crypticdbimported WHERE ID <> (SELECT MAX(ID) FROM crypticdbimported)");
+        Prepared saveMemo(db, "UPDATE crypticdbclipboard SET clipboard = ?1");
+        Prepared readMemo(db, "SELECT clipboard FROM crypticdbclipboard ORDER BY ID LIMIT 1");
+        Prepared first(db, "UPDATE crypticdbimported SET \"import\" = ?1");
+        Prepared stage(db, "INSERT INTO crypticdbimported (\"import\") VALUES (?1)");
+        clear.Run(db);
+        BindText(saveMemo.get(), 1, text);
+        saveMemo.Run(db);
+        QString memo;
+        if (sqlite3_step(readMemo.get()) == SQLITE_ROW)
+            memo = ColumnText(readMemo.get(), 0);
+        sqlite3_reset(readMemo.get());
+        const RecordScan scan = ScanExchangeRecords(memo);
+        for (qsizetype i = 0; i < scan.records.size(); ++i) {
+            const Prepared &statement = i == 0 ? first : stage;
+            BindText(statement.get(), 1, scan.records[i]);
+            statement.Run(db);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        Prepared staged(db, "SELECT \"import\" FROM crypticdbimported ORDER BY ID");
+        Prepared scratch(db, "UPDATE crypticdbimported2 SET riddlebody = ?1");
+        Prepared readScratch(db, "SELECT riddlebody FROM crypticdbimported2 ORDER BY ID LIMIT 1");
+        Prepared insert(db, "INSERT INTO crypticdb (Riddle, Riddle2, Riddle3, Riddle4, Riddle5, Riddle6, Answer, "
+                            "Author) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        while (sqlite3_step(staged.get()) == SQLITE_ROW) {
+            const RecordSplit split = SplitExchangeRecord(ColumnText(staged.get(), 0));
+            RiddleParts parts;
+            if (!split.body.isEmpty()) {
+                BindText(scratch.get(), 1, split.body);
+                scratch.Run(db);
+                if (sqlite3_step(readScratch.get()) == SQLITE_ROW)
+                    parts = SplitRiddleBody(ColumnText(readScratch.get(), 0));
+                sqlite3_reset(readScratch.get());
+            }
+            if (JudgeRecord(split) != RecordVerdict::Store)
+                continue;
+            for (int p = 0; p < 6; ++p)
+                BindText(insert.get(), p + 1, parts[size_t(p)]);
+            BindText(insert.get(), 7, split.answer);
+            BindText(insert.get(), 8, split.author);
+            insert.Run(db);
+            ++stored;
+        }
+        sqlite3_reset(staged.get());
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    const double ms = Milliseconds(Clock::now() - start);
+    sqlite3_close(db);
+    if (stored != Records)
+        std::printf("the staged floor went wrong: %lld riddles stored\n", static_cast<long long>(stored));
     return ms;
 }
 
@@ -241,6 +344,13 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The spread of the runs: the fastest and the slowest.
+QString Spread(const std::vector<double> &values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("spread %1-%2 ms").arg(*low, 0, 'f', 1).arg(*high, 0, 'f', 1);
 }
 
 const char *Verdict(bool pass)
@@ -452,13 +562,12 @@ int main(int argc, char **argv)
     RegisterImportScreens();
 
     const Generated made = Generate();
-    std::printf("%d exchange records, %lld characters; %d bodies over 1530 characters, %d records over the 1541 "
-                "that are warned of\n",
+    std::printf("%d exchange records, %lld characters; %d bodies over 1530 characters, %d records warned of\n",
                 Records, static_cast<long long>(CharacterCount(made.text)), OverLong, made.warned);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("riddledb.mdb"));
-    std::vector<double> bare, steps, paste, pasteLines, imports, importsAgain, riddles;
+    std::vector<double> bare, floor, steps, ratios, paste, pasteLines, imports, importsAgain, riddles;
     for (int run = 0; run < Runs; ++run) {
         if (!FreshCopy(path)) {
             std::printf("cannot copy the delivered database\n");
@@ -466,12 +575,15 @@ int main(int argc, char **argv)
         }
         bare.push_back(BareInsertMs(path, made.riddles));
         FreshCopy(path);
+        floor.push_back(StagedFloorMs(path, made.text));
+        FreshCopy(path);
         const ImportRun imported = ImportOnce(path, made.text);
         const bool warned = imported.memoAfter == OverLengthWarning(made.warned);
         if (imported.stored != Records || !warned)
             std::printf("the import went wrong: %lld riddles stored, warning %s\n",
                         static_cast<long long>(imported.stored), warned ? "right" : "wrong");
         steps.push_back(imported.stepsMs);
+        ratios.push_back(imported.stepsMs / floor.back());
         paste.push_back(imported.pasteMs);
         imports.push_back(imported.importsMs);
         riddles.push_back(imported.riddlesMs);
@@ -483,10 +595,19 @@ int main(int argc, char **argv)
         std::printf("message: %s\n", qPrintable(text));
 
     const double bareMs = Median(bare);
+    const double floorMs = Median(floor);
     const double stepsMs = Median(steps);
-    std::printf("bare insert of %d riddles, one transaction: median %.1f ms (anchor)\n", Records, bareMs);
-    std::printf("whole import, both steps: median %.1f ms, %.2f times the bare insert (target <= %.1f) %s\n",
-                stepsMs, stepsMs / bareMs, TargetRatio, Verdict(stepsMs / bareMs <= TargetRatio));
+    const double ratio = Median(ratios);
+    std::printf("anchor: bare insert of %d riddles, one transaction: median %.1f ms, %s\n", Records, bareMs,
+                qPrintable(Spread(bare)));
+    std::printf("anchor: staged floor, both steps bare: median %.1f ms, %s, %.2f times the bare insert\n", floorMs,
+                qPrintable(Spread(floor)), floorMs / bareMs);
+    std::printf("whole import, both steps: median %.1f ms, %s, %.2f times the bare insert\n", stepsMs,
+                qPrintable(Spread(steps)), stepsMs / bareMs);
+    std::printf("whole import against the staged floor of its own run: median %.2f times, spread %.2f-%.2f "
+                "(target <= %.1f) %s\n",
+                ratio, *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                TargetRatio, Verdict(ratio <= TargetRatio));
     const double worst = std::max({*std::max_element(paste.begin(), paste.end()),
                                    *std::max_element(pasteLines.begin(), pasteLines.end()),
                                    *std::max_element(imports.begin(), imports.end()),

@@ -54,6 +54,8 @@ DataStatus RecordSet::Open(std::shared_ptr<Database> database, const QString &so
             Close();
             return m_openFailure;
         }
+        m_insertTexts.clear();
+        m_updateTexts.clear();
         for (int c = 0; c < shape.columnCount(); ++c) {
             m_columns << shape.columnName(c);
             m_columnIndex.insert(m_columns.last().toLower(), c);
@@ -190,19 +192,39 @@ DataStatus RecordSet::PastTheEnd()
     return DataStatus();
 }
 
+// The pending columns as bits, for the texts kept per set of columns; 0
+// where a column lies beyond what the bits hold, and the text is built anew.
+static quint64 PendingColumnBits(const QMap<int, QString> &pending)
+{
+    quint64 bits = 0;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= 64)
+            return 0;
+        bits |= quint64(1) << it.key();
+    }
+    return bits;
+}
+
 DataStatus RecordSet::InsertPending()
 {
-    QStringList names;
-    QStringList marks;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
-        names << QuotedIdentifier(m_columns.at(it.key()));
-        marks << QStringLiteral("?%1").arg(names.size());
+    const quint64 bits = PendingColumnBits(m_pending);
+    QString sql = bits ? m_insertTexts.value(bits) : QString();
+    if (sql.isEmpty()) {
+        QStringList names;
+        QStringList marks;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+            names << QuotedIdentifier(m_columns.at(it.key()));
+            marks << QStringLiteral("?%1").arg(names.size());
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(QuotedIdentifier(m_source), names.join(u','), marks.join(u','));
+        if (bits)
+            m_insertTexts.insert(bits, sql);
     }
     // One statement per set of columns, kept: the add screen and the import
     // store row after row with the same fields.
     m_db->BeforeWrite();
-    Statement &insert = m_db->Prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(QuotedIdentifier(m_source), names.join(u','), marks.join(u',')));
+    Statement &insert = m_db->Prepared(sql);
     int index = 1;
     for (const QString &value : std::as_const(m_pending))
         insert.bind(index++, value);
@@ -225,13 +247,20 @@ DataStatus RecordSet::InsertPending()
 
 DataStatus RecordSet::UpdatePending()
 {
-    QStringList sets;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        sets << QStringLiteral("%1 = ?%2").arg(QuotedIdentifier(m_columns.at(it.key()))).arg(sets.size() + 1);
+    const quint64 bits = PendingColumnBits(m_pending);
+    QString sql = bits ? m_updateTexts.value(bits) : QString();
+    if (sql.isEmpty()) {
+        QStringList sets;
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            sets << QStringLiteral("%1 = ?%2").arg(QuotedIdentifier(m_columns.at(it.key()))).arg(sets.size() + 1);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                  .arg(QuotedIdentifier(m_source), sets.join(u','))
+                  .arg(sets.size() + 1);
+        if (bits)
+            m_updateTexts.insert(bits, sql);
+    }
     m_db->BeforeWrite();
-    Statement &update = m_db->Prepared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                           .arg(QuotedIdentifier(m_source), sets.join(u','))
-                                           .arg(sets.size() + 1));
+    Statement &update = m_db->Prepared(sql);
     int index = 1;
     for (const QString &value : std::as_const(m_pending))
         update.bind(index++, value);

@@ -189,6 +189,11 @@ private:
     bool m_newRow = false;
     bool m_editing = false;
     QMap<int, QString> m_pending;
+    // The INSERT and UPDATE texts built for each set of columns written,
+    // by the columns' bits: a screen that stores row after row with the
+    // same fields builds its text once.
+    QHash<quint64, QString> m_insertTexts;
+    QHash<quint64, QString> m_updateTexts;
     std::optional<Bookmark> m_lastModified;
     // Rows a walk of MoveNext has passed, where a row's place can move: a
     // row met again after its value was changed is passed over.

@@ -7,6 +7,17 @@ namespace {
 
 // Each label is this many characters; the value begins right after it.
 constexpr qsizetype LabelLength = 10;
+// What a label begins with: its word and a colon. The blanks after them are
+// not looked at, so a label written with two blanks is still read by count.
+const QString AnswerWord = QStringLiteral("Answer:");
+const QString AuthorWord = QStringLiteral("Author:");
+
+// The body of a record: up to its first field separator, or all of it.
+QStringView BodyOf(const QString &record)
+{
+    const qsizetype first = record.indexOf(ExchangeFieldSeparator);
+    return first < 0 ? QStringView(record) : QStringView(record).left(first);
+}
 
 // The index of the UTF-16 unit `characters` characters after `from`, or the
 // text's length when it ends sooner.
@@ -31,9 +42,10 @@ RecordScan ScanExchangeRecords(const QString &text)
     qsizetype start = 0;
     for (qsizetype end; (end = text.indexOf(ExchangeRecordTerminator, start)) >= 0; start = end + 1) {
         QString record = text.mid(start, end - start);
-        // Units first: a record of no more units than the limit cannot
-        // have more characters, so most records need no count.
-        if (record.size() > StagedRecordLimit && CharacterCount(record) > StagedRecordLimit)
+        // Units first: a body of no more units than the limit cannot have
+        // more characters, so most bodies need no count.
+        const QStringView body = BodyOf(record);
+        if (body.size() > RiddleBodyLimit && CharacterCount(body.toString()) > RiddleBodyLimit)
             ++scan.overLong;
         scan.records.append(std::move(record));
     }
@@ -49,9 +61,12 @@ RecordSplit SplitExchangeRecord(const QString &record)
         return split;
     }
     split.body = record.left(first);
+    split.labelsInPlace = QStringView(record).sliced(first + 1).startsWith(AnswerWord);
     const qsizetype answerStart = SkipCharacters(record, first + 1, LabelLength);
     const qsizetype second = record.indexOf(ExchangeFieldSeparator, answerStart);
     split.answer = record.mid(answerStart, second < 0 ? -1 : second - answerStart);
+    if (second >= 0 && !QStringView(record).sliced(second + 1).startsWith(AuthorWord))
+        split.labelsInPlace = false;
     if (second < 0 || split.answer.isEmpty())
         return split;
     split.author = record.mid(SkipCharacters(record, second + 1, LabelLength));
@@ -60,6 +75,8 @@ RecordSplit SplitExchangeRecord(const QString &record)
 
 RecordVerdict JudgeRecord(const RecordSplit &split)
 {
+    if (!split.labelsInPlace)
+        return RecordVerdict::LabelsOutOfPlace;
     if (split.answer.isEmpty())
         return RecordVerdict::NoAnswer;
     if (CharacterCount(split.answer) > AnswerLimit || CharacterCount(split.author) > AuthorLimit)

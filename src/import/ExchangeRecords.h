@@ -9,10 +9,6 @@
 // the separator and the terminator lie inside that plane, so no cut can fall
 // inside a surrogate pair.
 
-// A staged record longer than this many characters earns the over-length
-// warning. It is not the body limit of 1530: a record also carries its two
-// labels and separators, and only a longer one must have lost body text.
-inline constexpr qsizetype StagedRecordLimit = 1541;
 // What the riddle table's Author holds.
 inline constexpr qsizetype AuthorLimit = 255;
 
@@ -21,7 +17,8 @@ struct RecordScan
     // Every record that a terminator ends, without its terminator, in order;
     // text after the last terminator is no record.
     QStringList records;
-    // Records longer than StagedRecordLimit characters.
+    // Records whose body is longer than a riddle keeps (RiddleBodyLimit
+    // characters): the ones that lose body text when they are imported.
     qsizetype overLong = 0;
 };
 
@@ -32,6 +29,11 @@ struct RecordSplit
     QString body;
     QString answer;
     QString author;
+    // Each separator found is followed by its label's word: "Answer:" after
+    // the first, "Author:" after the second. Where one is not, a separator
+    // stands inside a field, and the cut by count would put the wrong text
+    // into body, answer or author.
+    bool labelsInPlace = true;
 };
 
 // The body runs to the first field separator (all of the record when there
@@ -39,11 +41,13 @@ struct RecordSplit
 // which is skipped by count and not read, and runs to the next separator or
 // the record's end. The author starts eleven characters after that second
 // separator and runs to the end, further separators included; a record
-// without an answer has no author either.
+// without an answer has no author either. The labels are only looked at
+// to see that they begin with their word.
 RecordSplit SplitExchangeRecord(const QString &record);
 
 enum class RecordVerdict {
     Store,
+    LabelsOutOfPlace, // a separator inside a field: the record cannot be cut
     NoAnswer,        // nothing is stored for it, and nothing is said
     TooLongForTable, // the answer or the author would not fit the riddle table
 };

@@ -29,7 +29,8 @@ const ControlSpec ControlTable[] = {
     {.name = "cmdClose", .kind = ControlKind::PictureButton, .place = {3480, 3360, 855, 495}, .text = "Close",
      .tab = 4},
     // The values on their way between the steps and the cursors. The frame
-    // lies right of the window's inside area, so nothing in it is seen.
+    // lies right of the window's inside area as it opens; it is hidden as
+    // well, because the window is sizable and a wider one would show it.
     // Where the steps' values pass bound boxes, labels stand in for them:
     // nobody types there, and a text box lays its text out at every change,
     // which costs seconds over ten thousand records.
@@ -37,7 +38,8 @@ const ControlSpec ControlTable[] = {
     {.name = "lblClip", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
     {.name = "txtRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
     {.name = "lblRiddle", .kind = ControlKind::Label, .place = {0, 0, 15, 15}, .style = Hidden},
-    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields"},
+    {.name = "Frame1", .kind = ControlKind::Frame, .place = {5880, 600, 3975, 2595}, .text = "Riddle Busting Fields",
+     .style = Hidden},
     {.name = "lblRiddle1", .kind = ControlKind::Label, .place = {120, 240, 1215, 285}, .parent = "Frame1"},
     {.name = "txtRiddle1", .kind = ControlKind::Label, .place = {1440, 240, 2415, 285}, .parent = "Frame1"},
     {.name = "lblRiddle2", .kind = ControlKind::Label, .place = {120, 600, 1215, 285}, .parent = "Frame1"},
@@ -106,12 +108,31 @@ QString RowUnavailable(RecordCursor &cursor)
     return QString();
 }
 
-QString SkippedRecords(qsizetype skipped)
+// Why each kind of record was left out.
+const QString LabelsOutOfPlaceReason = QStringLiteral(
+    "in each of them a field separator (\u00C4) is not followed by its label \"Answer:\" or \"Author:\", as "
+    "happens where a riddle's body, answer or author holds \u00C4, so body, answer and author cannot be told apart");
+const QString TooLongReason = QStringLiteral("the answer or the author is longer than 255 characters, which the "
+                                             "riddle table cannot hold");
+
+// One message for every record Process Riddles left out, whatever the
+// reason; empty text when it left none out.
+QString SkippedRecords(qsizetype outOfPlace, qsizetype tooLong)
 {
-    return QStringLiteral("%1 record(s) were not imported, because the answer or the author is longer than 255 "
-                          "characters, which the riddle table cannot hold. Every other record with an answer was "
-                          "imported.")
-        .arg(skipped);
+    const QString rest = QStringLiteral(" Every other record with an answer was imported.");
+    if (outOfPlace > 0 && tooLong > 0)
+        return QStringLiteral("%1 record(s) were not imported: %2 because %3, and %4 because %5.")
+                   .arg(QString::number(outOfPlace + tooLong), QString::number(outOfPlace), LabelsOutOfPlaceReason,
+                        QString::number(tooLong), TooLongReason)
+               + rest;
+    if (outOfPlace > 0)
+        return QStringLiteral("%1 record(s) were not imported, because %2.").arg(QString::number(outOfPlace),
+                                                                              LabelsOutOfPlaceReason)
+               + rest;
+    if (tooLong > 0)
+        return QStringLiteral("%1 record(s) were not imported, because %2.").arg(QString::number(tooLong), TooLongReason)
+               + rest;
+    return QString();
 }
 
 } // namespace
@@ -147,9 +168,27 @@ ImportScreen::ImportScreen()
     lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
+    // The carriers are never seen, so assistive tools know them by their
+    // role rather than by the values passing through; a label without a
+    // name of its own tells them of every new caption, thousands of times
+    // an import.
+    QList<BoundLabel *> carriers = {txtClip, lblClip, txtRiddle, lblRiddle, txtAnswer, txtAuthor, lblAnswer, lblAuthor,
+                                    lblCount};
+    carriers.append(QList<BoundLabel *>(std::begin(txtRiddleParts), std::end(txtRiddleParts)));
+    carriers.append(QList<BoundLabel *>(std::begin(lblRiddleParts), std::end(lblRiddleParts)));
+    for (BoundLabel *carrier : std::as_const(carriers))
+        carrier->setAccessibleName(carrier->objectName());
 
     DataImport1->SetErrorHandler(&ReportDataError);
-    DataImport1->SetRepositionHandler([this] { ShowRecordPosition(*DataImport1, QStringLiteral("Record: ")); });
+    // Inside a step the staging cursor moves once a record; its position is
+    // a count in the file, and nothing reads the caption before the step
+    // ends. So a step shows the position once, where it ends.
+    DataImport1->SetRepositionHandler([this] {
+        if (m_stepRunning)
+            m_positionDue = true;
+        else
+            ShowStagedPosition();
+    });
     DataImport1->SetValidateHandler(&ValidateConvention);
 
     connect(cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
@@ -168,6 +207,12 @@ void ImportScreen::OnLoad()
     cmdBustRiddle->setEnabled(false);
 }
 
+void ImportScreen::ShowStagedPosition()
+{
+    m_positionDue = false;
+    ShowRecordPosition(*DataImport1, QStringLiteral("Record: "));
+}
+
 bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()> &writes)
 {
     DataStatus status;
@@ -176,25 +221,41 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
         MsgBox(StepNotDone(step, status.description(), DatabasePath()));
         return false;
     }
+    DataStatus reread;
     status = db->BeginTransaction();
     if (status.ok()) {
+        m_stepRunning = true;
         status = writes();
+        m_stepRunning = false;
+        if (m_positionDue)
+            ShowStagedPosition();
         if (status.ok())
             status = db->Commit();
         if (!status.ok()) {
             const DataStatus why = status;
+            // A rollback that fails leaves the transaction to end with the
+            // connection; nothing of it was committed either way, which is
+            // what the message says.
             (void)db->Rollback();
             // The cursors held rows the rollback took away again: they read
             // the file afresh, so they show what it holds. The memo keeps
             // the user's text, to be saved by the next Process Imports.
-            DataImport1->Refresh();
-            DataImport2->Refresh();
-            DataFinal1->Refresh();
+            for (RecordCursor *cursor : {DataImport1, DataImport2, DataFinal1}) {
+                if (const DataStatus again = cursor->Refresh(); !again.ok() && reread.ok())
+                    reread = again;
+            }
             status = why;
         }
     }
     if (!status.ok()) {
-        MsgBox(FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed."));
+        QString text =
+            FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed.");
+        // A cursor that could not read the file again would let the next
+        // step work on rows that are not there.
+        if (!reread.ok())
+            text += QStringLiteral(" The screen could not read the file again afterwards: ") + DataFailureText(reread)
+                    + QStringLiteral(" Close the screen and open it again before you go on.");
+        MsgBox(text);
         return false;
     }
     return true;
@@ -286,12 +347,17 @@ void ImportScreen::ProcessRiddles()
         MsgBox(StepNotDone(ProcessRiddlesStep, why, DatabasePath()));
         return;
     }
-    qsizetype skipped = 0;
-    if (RunStep(ProcessRiddlesStep, [&] { return AppendRiddles(skipped); }) && skipped > 0)
-        MsgBox(SkippedRecords(skipped));
+    qsizetype outOfPlace = 0;
+    qsizetype tooLong = 0;
+    if (!RunStep(ProcessRiddlesStep, [&] { return AppendRiddles(outOfPlace, tooLong); }))
+        return;
+    // Said once the riddles are committed, so that it never speaks of an
+    // import that did not happen.
+    if (const QString skipped = SkippedRecords(outOfPlace, tooLong); !skipped.isEmpty())
+        MsgBox(skipped);
 }
 
-DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
+DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong)
 {
     // The pending riddle. An empty riddle table has no last riddle to move
     // to; the new row needs none.
@@ -310,6 +376,8 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
     const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
     if (!opened.ok())
         return opened;
+    // Each move reads the record it arrives at, so it is not read twice.
+    staged->SetWantedFields({QStringLiteral("import")});
     const qint64 reccount = staged->RecordCount();
     lblCount->SetCaption(QString::number(reccount));
 
@@ -329,8 +397,11 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &skipped)
         switch (JudgeRecord(split)) {
         case RecordVerdict::NoAnswer:
             break;
+        case RecordVerdict::LabelsOutOfPlace:
+            ++outOfPlace;
+            break;
         case RecordVerdict::TooLongForTable:
-            ++skipped;
+            ++tooLong;
             break;
         case RecordVerdict::Store:
             if (const DataStatus failed = FillPendingRiddle(parts, split.answer, split.author); !failed.ok())
@@ -360,9 +431,21 @@ DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QStri
 
 void ImportScreen::CloseScreen()
 {
-    // The memo row keeps the placeholder for the next opening; the unload
-    // writes it. The started empty rows are dropped.
+    // The memo row keeps the placeholder for the next opening. It is written
+    // here rather than by the unload, so that a file that refuses it is
+    // told once, as what was not done, and is not asked a second time; the
+    // screen closes all the same. The started empty rows are dropped.
     txtMemo->SetText(Placeholder);
+    const QString notSaved = QStringLiteral("The memo's text was not saved");
+    QString failure;
+    if (const QString why = RowUnavailable(*DataImport4); !why.isEmpty())
+        failure = QStringLiteral("%1: %2 in %3.").arg(notSaved, WithoutFullStop(why), DatabasePath());
+    else if (const DataStatus saved = DataImport4->UpdateRecord(); !saved.ok())
+        failure = FailedWriteText(notSaved, saved) + QStringLiteral(" The screen will open on the text saved before.");
+    if (!failure.isEmpty()) {
+        DataImport4->Recordset().DropPending();
+        MsgBox(failure);
+    }
     ShowMainMenu();
     Forms::Unload(Name());
 }

@@ -29,12 +29,13 @@ private:
     void ProcessImports();
     void ProcessRiddles();
     DataStatus StageMemo(qsizetype &overLong);
-    DataStatus AppendRiddles(qsizetype &skipped);
+    DataStatus AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong);
     DataStatus FillPendingRiddle(const RiddleParts &parts, const QString &answer, const QString &author);
     // Runs one step's writes in one transaction: all of them stand, or none.
     // Returns false, having told the user, when the step did not happen.
     bool RunStep(const QString &step, const std::function<DataStatus()> &writes);
     void CloseScreen();
+    void ShowStagedPosition();
 
     // The cursors of the screen's table: the riddle table, the staged
     // records, the scratch row and the memo row.
@@ -57,4 +58,8 @@ private:
     BoundLabel *lblAnswer;
     BoundLabel *lblAuthor;
     BoundLabel *lblCount;
+
+    // A step is running: the staging cursor's position is shown once it ends.
+    bool m_stepRunning = false;
+    bool m_positionDue = false;
 };

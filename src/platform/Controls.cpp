@@ -119,9 +119,15 @@ BoundLabel::BoundLabel(QWidget *parent)
 
 void BoundLabel::SetCaption(const QString &caption)
 {
+    // The same caption again changes nothing drawn or laid out, and the
+    // label's text costs its layout and accessibility work each time it is
+    // set: carriers passing empty body parts record after record skip it.
+    // It is a pending value all the same.
     const bool changed = caption != text();
-    setText(caption);
-    CaptionChanged();
+    if (changed) {
+        setText(caption);
+        CaptionChanged();
+    }
     BoundTextSet(caption);
     if (changed)
         emit Change();

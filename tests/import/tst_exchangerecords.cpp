@@ -55,6 +55,12 @@ QStringList ReferenceScan(const QString &text)
     return records;
 }
 
+// Whether the word follows the separator at `at`.
+bool WordFollows(const CodePoints &r, qsizetype at, const QString &word)
+{
+    return Text(r, at + 1, qMin(r.size(), at + 1 + word.size())) == word;
+}
+
 RecordSplit ReferenceSplit(const QString &record)
 {
     const CodePoints r = Points(record);
@@ -66,11 +72,14 @@ RecordSplit ReferenceSplit(const QString &record)
         return split;
     }
     split.body = Text(r, 0, f1);
+    split.labelsInPlace = WordFollows(r, f1, QStringLiteral("Answer:"));
     const qsizetype a = f1 + 11;
     if (a >= n)
         return split;
     const qsizetype f2 = r.indexOf(0xC4, a);
     split.answer = Text(r, a, f2 < 0 ? n : f2);
+    if (f2 >= 0 && !WordFollows(r, f2, QStringLiteral("Author:")))
+        split.labelsInPlace = false;
     if (f2 < 0 || split.answer.isEmpty() || f2 + 11 >= n)
         return split;
     split.author = Text(r, f2 + 11, n);
@@ -82,7 +91,9 @@ QString RandomText(QRandomGenerator &random)
 {
     const QStringList pieces = {Sep, Sep, End, End, QStringLiteral("\n"), QStringLiteral("\r\n"), Apple,
                                 QStringLiteral("Answer:   "), QStringLiteral("Author:   "), QStringLiteral("x"),
-                                QStringLiteral("Ärger "), QStringLiteral("日本"), QStringLiteral(" ")};
+                                QStringLiteral("Ärger "), QStringLiteral("日本"), QStringLiteral(" "),
+                                // separators with their labels, as an export writes them
+                                Sep + "Answer:   ", Sep + "Answer:   ", Sep + "Author:   ", Sep + "Author:   "};
     QString text;
     const int count = random.bounded(0, 60);
     for (int i = 0; i < count; ++i) {
@@ -149,14 +160,21 @@ void TestExchangeRecords::scanCountsOverLongRecords_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("overLong");
 
-    QTest::newRow("1541 characters") << Run(u'x', 1541) + End << 0;
-    QTest::newRow("1542 characters") << Run(u'x', 1542) + End << 1;
-    QTest::newRow("1542 units, 771 characters") << Astral(771) + End << 0;
-    QTest::newRow("1541 wide characters") << Astral(1541) + End << 0;
-    QTest::newRow("1542 wide characters") << Astral(1542) + End << 1;
+    // Only a body longer than a riddle keeps loses text; the labels, the
+    // answer and the author do not count.
+    const QString longest = Run(u'a', 255);
+    QTest::newRow("a body of 1530 with the longest answer and author")
+        << Record(Run(u'x', 1530), longest, longest) + End << 0;
+    QTest::newRow("a body of 1531") << Record(Run(u'x', 1531), "Sky", "Anon") + End << 1;
+    QTest::newRow("a body of 1532 units, 766 characters") << Record(Astral(766), "Sky", "Anon") + End << 0;
+    QTest::newRow("a body of 1530 wide characters") << Record(Astral(1530), "Sky", "Anon") + End << 0;
+    QTest::newRow("a body of 1531 wide characters") << Record(Astral(1531), "Sky", "Anon") + End << 1;
+    QTest::newRow("no separator: 1530 characters") << Run(u'x', 1530) + End << 0;
+    QTest::newRow("no separator: 1531 characters") << Run(u'x', 1531) + End << 1;
+    QTest::newRow("a long answer with a short body") << Record("b", Run(u'a', 2000), "Anon") + End << 0;
     QString ten;
     for (int i = 0; i < 10; ++i)
-        ten += Run(u'x', i == 3 || i == 7 ? 1600 : 100) + End;
+        ten += Record(Run(u'x', i == 3 || i == 7 ? 1600 : 100), "Sky", "Anon") + End;
     QTest::newRow("two over-long among ten") << ten << 2;
     QTest::newRow("unterminated over-long text is not counted") << Run(u'x', 2000) << 0;
     QTest::newRow("a megabyte in one record") << Run(u'x', 1 << 20) + End << 1;
@@ -175,36 +193,44 @@ void TestExchangeRecords::splitCutsBodyAnswerAndAuthor_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("labelsInPlace");
 
     const QString body27 = Run(u'b', 27);
-    QTest::newRow("the worked example") << Record(body27, "Sky", "Anon") << body27 << "Sky" << "Anon";
-    QTest::newRow("empty answer: no author either") << Record("body", "", "Anon") << "body" << "" << "";
-    QTest::newRow("empty body") << Record("", "Sky", "Anon") << "" << "Sky" << "Anon";
-    QTest::newRow("one-character body") << Record("b", "Sky", "Anon") << "b" << "Sky" << "Anon";
+    QTest::newRow("the worked example") << Record(body27, "Sky", "Anon") << body27 << "Sky" << "Anon" << true;
+    QTest::newRow("empty answer: no author either") << Record("body", "", "Anon") << "body" << "" << "" << true;
+    QTest::newRow("empty body") << Record("", "Sky", "Anon") << "" << "Sky" << "Anon" << true;
+    QTest::newRow("one-character body") << Record("b", "Sky", "Anon") << "b" << "Sky" << "Anon" << true;
     QTest::newRow("labels with two blanks lose a first character")
-        << "b" + Sep + "Answer:  Sky" + Sep + "Author:  Anon" << "b" << "ky" << "non";
+        << "b" + Sep + "Answer:  Sky" + Sep + "Author:  Anon" << "b" << "ky" << "non" << true;
     QTest::newRow("labels are skipped, not read") << "b" + Sep + "0123456789Sky" + Sep + "abcdefghijAnon"
-                                                  << "b" << "Sky" << "Anon";
+                                                  << "b" << "Sky" << "Anon" << false;
     QTest::newRow("a separator inside the answer label is skipped")
-        << "b" + Sep + "Ans" + Sep + "er:   Sky" + Sep + "Author:   Anon" << "b" << "Sky" << "Anon";
+        << "b" + Sep + "Ans" + Sep + "er:   Sky" + Sep + "Author:   Anon" << "b" << "Sky" << "Anon" << false;
     QTest::newRow("a wide character in a label counts once")
-        << "b" + Sep + Apple + "nswer:   Sky" + Sep + Apple + "uthor:   Anon" << "b" << "Sky" << "Anon";
+        << "b" + Sep + Apple + "nswer:   Sky" + Sep + Apple + "uthor:   Anon" << "b" << "Sky" << "Anon" << false;
     QTest::newRow("one separator only: the answer runs to the end")
-        << "b" + Sep + "Answer:   Sky and more" << "b" << "Sky and more" << "";
-    QTest::newRow("no separator at all") << QStringLiteral("just text") << "just text" << "" << "";
-    QTest::newRow("empty record") << QString() << "" << "" << "";
-    QTest::newRow("ends inside the answer label") << "b" + Sep + "Answ" << "b" << "" << "";
-    QTest::newRow("ends with the answer label") << "b" + Sep + "Answer:   " << "b" << "" << "";
-    QTest::newRow("ends inside the author label") << "b" + Sep + "Answer:   Sky" + Sep + "Auth" << "b" << "Sky" << "";
-    QTest::newRow("ends with the author label") << Record("b", "Sky", "") << "b" << "Sky" << "";
+        << "b" + Sep + "Answer:   Sky and more" << "b" << "Sky and more" << "" << true;
+    QTest::newRow("no separator at all") << QStringLiteral("just text") << "just text" << "" << "" << true;
+    QTest::newRow("empty record") << QString() << "" << "" << "" << true;
+    QTest::newRow("ends inside the answer label") << "b" + Sep + "Answ" << "b" << "" << "" << false;
+    QTest::newRow("ends with the answer label") << "b" + Sep + "Answer:   " << "b" << "" << "" << true;
+    QTest::newRow("ends inside the author label")
+        << "b" + Sep + "Answer:   Sky" + Sep + "Auth" << "b" << "Sky" << "" << false;
+    QTest::newRow("ends with the author label") << Record("b", "Sky", "") << "b" << "Sky" << "" << true;
     QTest::newRow("a separator inside the author stays there")
-        << Record("b", "Sky", "An" + Sep + "on" + Sep) << "b" << "Sky" << "An" + Sep + "on" + Sep;
+        << Record("b", "Sky", "An" + Sep + "on" + Sep) << "b" << "Sky" << "An" + Sep + "on" + Sep << true;
+    QTest::newRow("a separator inside the answer is no author label")
+        << Record("b", "B" + Sep + "R", "Anon") << "b" << "B" << "  Anon" << false;
+    QTest::newRow("a separator inside the body is no answer label")
+        << Record("H" + Sep + "T", "Sky", "Anon") << "H" << "  Sky" << "Anon" << false;
+    QTest::newRow("a lower-case label is not the label")
+        << "b" + Sep + "answer:   Sky" + Sep + "Author:   Anon" << "b" << "Sky" << "Anon" << false;
     QTest::newRow("a body that begins with a line break keeps it")
-        << Record("\r\nbody", "Sky", "Anon") << "\r\nbody" << "Sky" << "Anon";
+        << Record("\r\nbody", "Sky", "Anon") << "\r\nbody" << "Sky" << "Anon" << true;
     QTest::newRow("wide characters everywhere") << Record(Astral(3), Astral(2), Astral(4)) << Astral(3) << Astral(2)
-                                                << Astral(4);
+                                                << Astral(4) << true;
     QTest::newRow("a body of 1600 is cut later, not here")
-        << Record(Run(u'b', 1600), "Sky", "Anon") << Run(u'b', 1600) << "Sky" << "Anon";
+        << Record(Run(u'b', 1600), "Sky", "Anon") << Run(u'b', 1600) << "Sky" << "Anon" << true;
 }
 
 void TestExchangeRecords::splitCutsBodyAnswerAndAuthor()
@@ -213,37 +239,47 @@ void TestExchangeRecords::splitCutsBodyAnswerAndAuthor()
     QFETCH(QString, body);
     QFETCH(QString, answer);
     QFETCH(QString, author);
+    QFETCH(bool, labelsInPlace);
     const RecordSplit split = SplitExchangeRecord(record);
     QCOMPARE(split.body, body);
     QCOMPARE(split.answer, answer);
     QCOMPARE(split.author, author);
+    QCOMPARE(split.labelsInPlace, labelsInPlace);
 }
 
 void TestExchangeRecords::verdictKeepsTheRiddleTableLimits_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("author");
+    QTest::addColumn<bool>("labelsInPlace");
     QTest::addColumn<int>("verdict");
 
     const int store = int(RecordVerdict::Store);
     const int tooLong = int(RecordVerdict::TooLongForTable);
-    QTest::newRow("no answer") << QString() << QStringLiteral("Anon") << int(RecordVerdict::NoAnswer);
-    QTest::newRow("answer of 255") << Run(u'a', 255) << QStringLiteral("Anon") << store;
-    QTest::newRow("answer of 256") << Run(u'a', 256) << QStringLiteral("Anon") << tooLong;
-    QTest::newRow("author of 255") << QStringLiteral("Sky") << Run(u'a', 255) << store;
-    QTest::newRow("author of 256") << QStringLiteral("Sky") << Run(u'a', 256) << tooLong;
-    QTest::newRow("answer of 255 wide characters") << Astral(255) << QString() << store;
-    QTest::newRow("answer of 256 wide characters") << Astral(256) << QString() << tooLong;
-    QTest::newRow("author of 255 wide characters") << QStringLiteral("Sky") << Astral(255) << store;
-    QTest::newRow("author of 256 wide characters") << QStringLiteral("Sky") << Astral(256) << tooLong;
+    QTest::newRow("no answer") << QString() << QStringLiteral("Anon") << true << int(RecordVerdict::NoAnswer);
+    QTest::newRow("answer of 255") << Run(u'a', 255) << QStringLiteral("Anon") << true << store;
+    QTest::newRow("answer of 256") << Run(u'a', 256) << QStringLiteral("Anon") << true << tooLong;
+    QTest::newRow("author of 255") << QStringLiteral("Sky") << Run(u'a', 255) << true << store;
+    QTest::newRow("author of 256") << QStringLiteral("Sky") << Run(u'a', 256) << true << tooLong;
+    QTest::newRow("answer of 255 wide characters") << Astral(255) << QString() << true << store;
+    QTest::newRow("answer of 256 wide characters") << Astral(256) << QString() << true << tooLong;
+    QTest::newRow("author of 255 wide characters") << QStringLiteral("Sky") << Astral(255) << true << store;
+    // A record whose separators are out of place is refused before anything
+    // else is judged: what the cut gives is not the riddle.
+    const int outOfPlace = int(RecordVerdict::LabelsOutOfPlace);
+    QTest::newRow("labels out of place") << QStringLiteral("Sky") << QStringLiteral("Anon") << false << outOfPlace;
+    QTest::newRow("labels out of place, no answer") << QString() << QString() << false << outOfPlace;
+    QTest::newRow("labels out of place, answer of 256") << Run(u'a', 256) << QString() << false << outOfPlace;
+    QTest::newRow("author of 256 wide characters") << QStringLiteral("Sky") << Astral(256) << true << tooLong;
 }
 
 void TestExchangeRecords::verdictKeepsTheRiddleTableLimits()
 {
     QFETCH(QString, answer);
     QFETCH(QString, author);
+    QFETCH(bool, labelsInPlace);
     QFETCH(int, verdict);
-    QCOMPARE(int(JudgeRecord(RecordSplit{QStringLiteral("body"), answer, author})), verdict);
+    QCOMPARE(int(JudgeRecord(RecordSplit{QStringLiteral("body"), answer, author, labelsInPlace})), verdict);
 }
 
 void TestExchangeRecords::warningIsWordForWord()
@@ -268,13 +304,14 @@ void TestExchangeRecords::randomTextsAreCutAsTheRulesSay()
         QCOMPARE(scan.records, expected);
         qsizetype overLong = 0;
         for (const QString &record : expected) {
-            if (Points(record).size() > StagedRecordLimit)
-                ++overLong;
             const RecordSplit split = SplitExchangeRecord(record);
             const RecordSplit reference = ReferenceSplit(record);
             QCOMPARE(split.body, reference.body);
             QCOMPARE(split.answer, reference.answer);
             QCOMPARE(split.author, reference.author);
+            QCOMPARE(split.labelsInPlace, reference.labelsInPlace);
+            if (Points(reference.body).size() > RiddleBodyLimit)
+                ++overLong;
 
             // What would be stored keeps every limit, and loses nothing of
             // the body's first 1530 characters.
@@ -284,8 +321,10 @@ void TestExchangeRecords::randomTextsAreCutAsTheRulesSay()
             QCOMPARE(JoinRiddleBody(parts), Text(Points(split.body), 0, qMin<qsizetype>(Points(split.body).size(), 1530)));
             const bool fits = Points(split.answer).size() <= AnswerLimit && Points(split.author).size() <= AuthorLimit;
             const RecordVerdict verdict = JudgeRecord(split);
-            QCOMPARE(verdict == RecordVerdict::Store, !split.answer.isEmpty() && fits);
-            QCOMPARE(verdict == RecordVerdict::TooLongForTable, !split.answer.isEmpty() && !fits);
+            const bool readable = reference.labelsInPlace;
+            QCOMPARE(verdict == RecordVerdict::LabelsOutOfPlace, !readable);
+            QCOMPARE(verdict == RecordVerdict::Store, readable && !split.answer.isEmpty() && fits);
+            QCOMPARE(verdict == RecordVerdict::TooLongForTable, readable && !split.answer.isEmpty() && !fits);
             ++verdicts[int(verdict)];
         }
         QCOMPARE(scan.overLong, overLong);
@@ -294,6 +333,7 @@ void TestExchangeRecords::randomTextsAreCutAsTheRulesSay()
     QVERIFY(verdicts.value(int(RecordVerdict::Store)) > 100);
     QVERIFY(verdicts.value(int(RecordVerdict::NoAnswer)) > 100);
     QVERIFY(verdicts.value(int(RecordVerdict::TooLongForTable)) > 100);
+    QVERIFY(verdicts.value(int(RecordVerdict::LabelsOutOfPlace)) > 100);
     QVERIFY(overLongTexts > 100);
 }
 

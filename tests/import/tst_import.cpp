@@ -1,10 +1,13 @@
 #include "AllScreens.h"
 #include "app/Main.h"
+#include "data/Database.h"
+#include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "import/ExchangeRecords.h"
 #include "import/ImportScreens.h"
+#include "screenparts/RiddleClipboardText.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/LongTextMemo.h"
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -145,6 +149,22 @@ struct ImportScreen
     PictureButton *riddles = nullptr;
 };
 
+// Refuses every read of the scratch table, as a file that has become
+// unreadable does.
+int RefuseScratchReads(void *, int action, const char *table, const char *, const char *, const char *)
+{
+    return action == SQLITE_READ && table && qstrcmp(table, "crypticdbimported2") == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+
+// Called by a trigger in the middle of a step: from here on the scratch
+// table cannot be read. Setting the authorizer makes every statement that
+// the connection holds prepared be prepared afresh, so none slips past.
+void CutOffScratch(sqlite3_context *context, int, sqlite3_value **)
+{
+    sqlite3_set_authorizer(sqlite3_context_db_handle(context), &RefuseScratchReads, nullptr);
+    sqlite3_result_null(context);
+}
+
 QString ChildProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/import_step_child");
@@ -161,6 +181,7 @@ private slots:
 
     void controlsStandAsDesigned_data();
     void controlsStandAsDesigned();
+    void onlyTheMemoAndTheButtonsAreSeen_data();
     void onlyTheMemoAndTheButtonsAreSeen();
     void windowIsSizableWithoutMaximise();
     void opensOnTheMemoRow();
@@ -176,12 +197,16 @@ private slots:
     void textWithoutTerminatorImportsNothingOld();
     void riddlesTooLongForTheTableAreSkippedAndCounted_data();
     void riddlesTooLongForTheTableAreSkippedAndCounted();
+    void recordsWithSeparatorsOutOfPlaceAreCountedNotImported_data();
+    void recordsWithSeparatorsOutOfPlaceAreCountedNotImported();
+    void exportedRiddlesComeBackFieldByField();
     void riddlesFollowTheStoredOnes();
     void aMegabyteImportsLikeAShortText();
     void randomTextsThroughTheScreen();
 
     void failedWriteLeavesTheTablesAsTheyWere_data();
     void failedWriteLeavesTheTablesAsTheyWere();
+    void screenThatCannotReadTheFileAgainSaysSo();
     void lockedFileIsReportedAndNothingChanges();
     void missingRowIsNamedAndNothingChanges_data();
     void missingRowIsNamedAndNothingChanges();
@@ -190,6 +215,8 @@ private slots:
 
     void closeSetsThePlaceholder_data();
     void closeSetsThePlaceholder();
+    void closeThatCannotSaveTheMemoSaysSoOnce_data();
+    void closeThatCannotSaveTheMemoSaysSoOnce();
     // With the whole program; it registers every screen, so it comes last.
     void menuOpensAFreshScreenEachTime();
 };
@@ -235,11 +262,27 @@ void TestImport::controlsStandAsDesigned()
     }
 }
 
+void TestImport::onlyTheMemoAndTheButtonsAreSeen_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as it opens") << QSize();
+    // The frame of carriers lies just right of the opening width.
+    QTest::newRow("widened") << QSize(1200, 900);
+}
+
 void TestImport::onlyTheMemoAndTheButtonsAreSeen()
 {
+    QFETCH(QSize, size);
     TestDatabase db;
     ScreenFixture screens;
     ImportScreen import;
+    import.Paste(Terminated({Record("a body", "Sky", "Anon")}));
+    import.ProcessImports();
+    import.ProcessRiddles();
+    if (size.isValid()) {
+        import.form->resize(size);
+        QCOMPARE(import.form->size(), size);
+    }
     QVERIFY(!import.form->DefaultButton());
     QVERIFY(!import.form->CancelButton());
     // Everything that carries values is hidden or lies outside the window.
@@ -356,6 +399,9 @@ void TestImport::processImportsStagesEveryRecord()
     QCOMPARE(Staged(db), staged);
     const QStringList keys = StagedKeys(db);
     QCOMPARE(keys.first(), survivor);
+    // The staging cursor's caption tells where the step left it.
+    RecordCursor &cursor = import.form->Cursor(QStringLiteral("DataImport1"));
+    QCOMPARE(cursor.Caption(), "Record: " + QString::number(cursor.Recordset().AbsolutePosition() + 1));
     QCOMPARE(MemoRow(db), memo);
     QVERIFY(!import.imports->isEnabled());
     QVERIFY(import.riddles->isEnabled());
@@ -365,25 +411,25 @@ void TestImport::processImportsStagesEveryRecord()
 
 void TestImport::overLongRecordsAreWarnedOfUndoably_data()
 {
-    QTest::addColumn<QList<int>>("lengths");
+    // The body lengths of the records; each has the longest answer and
+    // author a riddle holds, so that only the body decides.
+    QTest::addColumn<QList<int>>("bodies");
     QTest::addColumn<int>("warned");
-    QTest::newRow("1541 characters") << QList<int>{1541} << 0;
-    QTest::newRow("1542 characters") << QList<int>{1542} << 1;
-    QTest::newRow("two over-long among ten") << QList<int>{40, 1600, 40, 40, 40, 2000, 40, 40, 40, 40} << 2;
+    QTest::newRow("a body of 1530") << QList<int>{1530} << 0;
+    QTest::newRow("a body of 1531") << QList<int>{1531} << 1;
+    QTest::newRow("two over-long among ten") << QList<int>{40, 1600, 40, 40, 40, 2000, 40, 40, 40, 1530} << 2;
 }
 
 void TestImport::overLongRecordsAreWarnedOfUndoably()
 {
-    QFETCH(QList<int>, lengths);
+    QFETCH(QList<int>, bodies);
     QFETCH(int, warned);
     TestDatabase db;
     ScreenFixture screens;
     ImportScreen import;
-    // A record carries 29 characters besides its body.
     QStringList records;
-    for (int length : lengths)
-        records << Record(Run(u'x', length - 29), QStringLiteral("Sky"));
-    QCOMPARE(records.first().size(), lengths.first());
+    for (int length : bodies)
+        records << Record(Run(u'x', length), Run(u'a', 255), Run(u'u', 255));
     const QString text = Terminated(records);
 
     import.Paste(text);
@@ -406,9 +452,9 @@ void TestImport::overLongRecordsAreWarnedOfUndoably()
     // The bodies beyond 1530 characters are cut when the riddles are made.
     import.ProcessRiddles();
     const QVector<RiddleRecord> stored = db.Riddles();
-    QCOMPARE(stored.size(), lengths.size());
+    QCOMPARE(stored.size(), bodies.size());
     for (qsizetype i = 0; i < stored.size(); ++i)
-        QCOMPARE(JoinRiddleBody(stored[i].parts), Run(u'x', qMin(lengths[i] - 29, 1530)));
+        QCOMPARE(JoinRiddleBody(stored[i].parts), Run(u'x', qMin(bodies[i], 1530)));
 }
 
 void TestImport::processRiddlesStoresEveryRecordWithAnAnswer_data()
@@ -436,7 +482,6 @@ void TestImport::processRiddlesStoresEveryRecordWithAnAnswer_data()
     QTest::newRow("a missing second separator: no author")
         << QStringList{"body" + Sep + "Answer:   Sky and all"} << QStringList{"body||||| # Sky and all # "};
     QTest::newRow("no separator") << QStringList{QStringLiteral("only a body")} << QStringList{};
-    QTest::newRow("ends inside the answer label") << QStringList{"body" + Sep + "Answ"} << QStringList{};
     QTest::newRow("an empty staged record") << QStringList{QString()} << QStringList{};
     QTest::newRow("a separator inside the author")
         << QStringList{Record("body", "Sky", "An" + Sep + "on")} << QStringList{"body||||| # Sky # An" + Sep + "on"};
@@ -554,6 +599,108 @@ void TestImport::riddlesTooLongForTheTableAreSkippedAndCounted()
     QCOMPARE(screens.messages.texts, expected);
 }
 
+void TestImport::recordsWithSeparatorsOutOfPlaceAreCountedNotImported_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("riddles");
+    QTest::addColumn<QString>("message");
+
+    const QString outOfPlace = QStringLiteral(
+        "in each of them a field separator (\u00C4) is not followed by its label \"Answer:\" or \"Author:\", as "
+        "happens where a riddle's body, answer or author holds \u00C4, so body, answer and author cannot be told "
+        "apart");
+    const QString tooLong = QStringLiteral(
+        "the answer or the author is longer than 255 characters, which the riddle table cannot hold");
+    const QString rest = QStringLiteral(" Every other record with an answer was imported.");
+    const QString good = Described(Riddle("fine", "Sky"));
+
+    QTest::newRow("an \u00C4 in the answer")
+        << QStringList{Record("body", "B\u00C4R"), Record("fine", "Sky")} << QStringList{good}
+        << "1 record(s) were not imported, because " + outOfPlace + "." + rest;
+    QTest::newRow("an \u00C4 in the body")
+        << QStringList{Record("H\u00C4T", "Hat"), Record("fine", "Sky")} << QStringList{good}
+        << "1 record(s) were not imported, because " + outOfPlace + "." + rest;
+    QTest::newRow("ends inside the answer label") << QStringList{"body" + Sep + "Answ", Record("fine", "Sky")}
+                                                  << QStringList{good}
+                                                  << "1 record(s) were not imported, because " + outOfPlace + "." + rest;
+    // Labels are still skipped by count: two blanks cost a first character.
+    QTest::newRow("a label with two blanks is still read")
+        << QStringList{"body" + Sep + "Answer:  Sky" + Sep + "Author:   Anon"}
+        << QStringList{Described(Riddle("body", "ky"))} << QString();
+    QTest::newRow("an \u00C4 in the author stays there")
+        << QStringList{Record("body", "Sky", "\u00C4sa")} << QStringList{Described(Riddle("body", "Sky", "\u00C4sa"))}
+        << QString();
+    QTest::newRow("both reasons in one message")
+        << QStringList{Record("body", "B\u00C4R"), Record("b", Run(u'a', 256)), Record("fine", "Sky"),
+                       Record("x\u00C4y", "z")}
+        << QStringList{good}
+        << "3 record(s) were not imported: 2 because " + outOfPlace + ", and 1 because " + tooLong + "." + rest;
+}
+
+void TestImport::recordsWithSeparatorsOutOfPlaceAreCountedNotImported()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, riddles);
+    QFETCH(QString, message);
+    TestDatabase db;
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated(records));
+    import.ProcessImports();
+    QCOMPARE(screens.messages.texts, QStringList());
+    import.ProcessRiddles();
+    QCOMPARE(Stored(db), riddles);
+    QCOMPARE(screens.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestImport::exportedRiddlesComeBackFieldByField()
+{
+    // One collection's riddles, with everything an export carries: accents,
+    // an \u00C4 inside an author, each kind of line break, and every field
+    // at its limit.
+    QString full;
+    for (int part = 0; part < 6; ++part)
+        full += QStringLiteral("\u00E9\u00E8\u00FC\u00F1").repeated(63) + QString(3, QChar(u'a' + part));
+    QCOMPARE(CharacterCount(full), 1530);
+    const QVector<RiddleRecord> collection = {
+        Riddle(QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e, na\u00EFve fa\u00E7ade?"), QStringLiteral("\u00C9clair"),
+               QStringLiteral("Ren\u00E9e \u00C4rnstr\u00F6m")),
+        Riddle(QStringLiteral("two\r\nlines,\nthen\ra lone return\r\n"), QStringLiteral("Breaks"), QString()),
+        Riddle(QStringLiteral("\nfrom a line break"), QStringLiteral("Start"), QStringLiteral("\u00C5sa")),
+        Riddle(full, Run(QChar(0x00F8), 255), Astral(254) + QStringLiteral("\u00C4")),
+        Riddle(Astral(1530), Astral(255), Run(u'z', 255)),
+    };
+    QString exported;
+    QVector<RiddleRecord> first;
+    {
+        TestDatabase source(collection);
+        first = source.Riddles();
+        for (const RiddleRecord &riddle : first)
+            exported += RiddleExchangeText(riddle.parts, riddle.answer, riddle.author);
+    }
+    QCOMPARE(first.size(), collection.size());
+
+    TestDatabase second;
+    ScreenFixture screens;
+    ImportScreen import;
+    import.memo->SetText(exported);
+    import.ProcessImports();
+    // Nothing is cut, so nothing is warned of.
+    QCOMPARE(import.memo->Text(), exported);
+    import.ProcessRiddles();
+    QCOMPARE(screens.messages.texts, QStringList());
+
+    const QVector<RiddleRecord> imported = second.Riddles();
+    QCOMPARE(imported.size(), first.size());
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        for (int part = 0; part < 6; ++part)
+            QVERIFY2(imported[i].parts[part] == first[i].parts[part],
+                     qPrintable(QStringLiteral("riddle %1, part %2").arg(i).arg(part + 1)));
+        QVERIFY2(imported[i].answer == first[i].answer, qPrintable(QStringLiteral("riddle %1, answer").arg(i)));
+        QVERIFY2(imported[i].author == first[i].author, qPrintable(QStringLiteral("riddle %1, author").arg(i)));
+    }
+}
+
 void TestImport::riddlesFollowTheStoredOnes()
 {
     TestDatabase db({Riddle("stored one", "First"), Riddle("stored two", "Second")});
@@ -594,7 +741,9 @@ void TestImport::randomTextsThroughTheScreen()
     // give, keep every limit of the riddle table, and report the skipped.
     QRandomGenerator random(0x5C4EE4);
     const QStringList pieces = {Sep, End, QStringLiteral("\n"), Astral(1), QStringLiteral("Answer:   "),
-                                QStringLiteral("Author:   "), QStringLiteral("ab"), QStringLiteral("Ärger ")};
+                                QStringLiteral("Author:   "), QStringLiteral("ab"), QStringLiteral("Ärger "),
+                                Sep + "Answer:   ", Sep + "Author:   ", Sep + "Answer:   ab" + Sep + "Author:   ",
+                                Sep + "Answer:   " + Astral(2) + Sep + "Author:   "};
     for (int run = 0; run < 4; ++run) {
         QString text;
         for (int i = 0; i < 1500; ++i) {
@@ -613,7 +762,8 @@ void TestImport::randomTextsThroughTheScreen()
             const RecordSplit split = SplitExchangeRecord(record);
             if (JudgeRecord(split) == RecordVerdict::Store)
                 expected << Described(Riddle(split.body, split.answer, split.author));
-            skipped += JudgeRecord(split) == RecordVerdict::TooLongForTable;
+            skipped += JudgeRecord(split) == RecordVerdict::TooLongForTable
+                       || JudgeRecord(split) == RecordVerdict::LabelsOutOfPlace;
         }
         QVERIFY(expected.size() > 5);
 
@@ -708,6 +858,35 @@ void TestImport::failedWriteLeavesTheTablesAsTheyWere()
     QCOMPARE(MemoRow(db), Placeholder);
 }
 
+void TestImport::screenThatCannotReadTheFileAgainSaysSo()
+{
+    TestDatabase db({Riddle("stored", "Before")});
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(Terminated({Record("a", "fine"), Record("b", "no room")}));
+    import.ProcessImports();
+    // The screen's cursors share this connection.
+    DataStatus opened;
+    const std::shared_ptr<Database> connection = Database::Open(db.path(), &opened);
+    QVERIFY(connection);
+    sqlite3_create_function_v2(connection->handle(), "cut_off", 0, SQLITE_UTF8, nullptr, &CutOffScratch, nullptr,
+                               nullptr, nullptr);
+    db.Execute(QStringLiteral("CREATE TRIGGER full AFTER INSERT ON crypticdb WHEN NEW.Answer = 'no room' "
+                              "BEGIN SELECT cut_off(); SELECT RAISE(ABORT, 'database or disk is full'); END"));
+
+    import.ProcessRiddles();
+    sqlite3_set_authorizer(connection->handle(), nullptr, nullptr);
+
+    QCOMPARE(screens.messages.texts.size(), 1);
+    const QString message = screens.messages.texts.first();
+    QVERIFY2(message.startsWith("Process Riddles was not done: the file " + db.path()
+                                + " refused it (database or disk is full). Nothing was changed. The screen could not "
+                                  "read the file again afterwards: "),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(" Close the screen and open it again before you go on."), qPrintable(message));
+    QCOMPARE(Stored(db), QStringList{Described(Riddle("stored", "Before"))});
+}
+
 void TestImport::lockedFileIsReportedAndNothingChanges()
 {
     TestDatabase db;
@@ -768,6 +947,13 @@ void TestImport::missingRowIsNamedAndNothingChanges()
         QCOMPARE(Staged(db), stagedBefore);
         QVERIFY(import.imports->isEnabled());
     }
+    // Without a memo row the close has nowhere to keep the placeholder.
+    screens.messages.texts.clear();
+    import.Close();
+    QVERIFY(!Forms::IsLoaded(ScreenName::Import));
+    const QStringList closing = {"The memo's text was not saved: the table crypticdbclipboard has no row in "
+                                 + db.path() + "."};
+    QCOMPARE(screens.messages.texts, table == QLatin1String("crypticdbclipboard") ? closing : QStringList());
 }
 
 void TestImport::programKilledDuringAStepLeavesTheFileAsBefore_data()
@@ -855,6 +1041,52 @@ void TestImport::closeSetsThePlaceholder()
     QCOMPARE(Staged(db), (QStringList{Record("a", "Sky"), Record("b", "Sea")}));
     QCOMPARE(db.RiddleCount(), 2);
     QCOMPARE(screens.messages.texts, QStringList());
+}
+
+void TestImport::closeThatCannotSaveTheMemoSaysSoOnce_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a full disk") << false << false << QStringLiteral("refused it (database or disk is full)");
+    QTest::newRow("a full disk, the close box") << false << true
+                                                << QStringLiteral("refused it (database or disk is full)");
+    QTest::newRow("another program's lock") << true << false << QStringLiteral("another program is using the file");
+}
+
+void TestImport::closeThatCannotSaveTheMemoSaysSoOnce()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, closeBox);
+    QFETCH(QString, why);
+    TestDatabase db;
+    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'saved before'"));
+    ScreenFixture screens;
+    ImportScreen import;
+    import.Paste(QStringLiteral("typed, never processed"));
+    if (!locked)
+        db.Execute(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON crypticdbclipboard "
+                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    std::optional<FileLock> lock;
+    if (locked) {
+        lock.emplace(db.path());
+        QVERIFY(lock->held());
+    }
+    if (closeBox) {
+        import.form->close();
+        ProcessEvents();
+    } else {
+        import.Close();
+    }
+    lock.reset();
+
+    QCOMPARE(screens.messages.texts.size(), 1);
+    const QString message = screens.messages.texts.first();
+    QVERIFY2(message.startsWith(QStringLiteral("The memo's text was not saved")), qPrintable(message));
+    QVERIFY2(message.contains(why) && message.contains(db.path()), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral(" The screen will open on the text saved before.")), qPrintable(message));
+    QVERIFY(!Forms::IsLoaded(ScreenName::Import));
+    QCOMPARE(MemoRow(db), QStringLiteral("saved before"));
 }
 
 void TestImport::menuOpensAFreshScreenEachTime()
