@@ -401,14 +401,15 @@ QString OneLineOf(const QString &records, qsizetype length)
     return text;
 }
 
-struct Spread
+// A figure's median and the fastest and slowest of its runs.
+struct Figures
 {
     double median;
     double low;
     double high;
 };
 
-Spread SpreadOf(std::vector<double> values)
+Figures FiguresOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return {values[values.size() / 2], values.front(), values.back()};
@@ -524,12 +525,12 @@ void ReportMemoAnswers(const QString &path, const QString &records)
     }
     if (!exact)
         std::printf("the memo's text is not the pasted text\n");
-    const Spread p = SpreadOf(pasted);
-    const Spread a = SpreadOf(anchor);
-    const Spread g = SpreadOf(pings);
-    const Spread ge = SpreadOf(pingsEmpty);
-    const Spread i = SpreadOf(idle);
-    const Spread e = SpreadOf(idleEmpty);
+    const Figures p = FiguresOf(pasted);
+    const Figures a = FiguresOf(anchor);
+    const Figures g = FiguresOf(pings);
+    const Figures ge = FiguresOf(pingsEmpty);
+    const Figures i = FiguresOf(idle);
+    const Figures e = FiguresOf(idleEmpty);
     std::printf("stock text box given the same %lld characters, a record a line: median %.1f ms, %.1f-%.1f ms over "
                 "%d runs (anchor)\n",
                 static_cast<long long>(paste.size()), a.median, a.low, a.high, runs);
