@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "screenparts/RiddleBodyLabels.h"
 
 class BoundLabel;
 class ComboBox;
 class MemoBox;
+class PictureButton;
 class TextBox;
 
 // The add screen: a new riddle typed as body, answer and author, appended to
@@ -29,18 +31,26 @@ private:
     void Refuse(const QString &message);
     void CloseScreen();
 
-    MemoBox *txtRiddleBody;
-    TextBox *txtAnswer;
-    TextBox *txtAuthor;
-    ComboBox *cmbAuthor;
-    BoundLabel *lblTooLong;
-    BoundLabel *lblRiddle[6];
-    BoundLabel *lblAnswer;
-    BoundLabel *lblAuthor;
-    BoundLabel *lblHidden2;
+    // The controls the code uses, in the control table's order.
+    struct Ui
+    {
+        MemoBox *txtRiddleBody;
+        TextBox *txtAnswer;
+        TextBox *txtAuthor;
+        ComboBox *cmbAuthor;
+        PictureButton *cmdAdd;
+        PictureButton *cmdHelp;
+        PictureButton *cmdClose;
+        BoundLabel *lblTooLong;
+        RiddleBodyLabels lblRiddle;
+        BoundLabel *lblAnswer;
+        BoundLabel *lblAuthor;
+        BoundLabel *lblHidden2;
+    };
+    Ui m_ui;
 
     // Set once the author list has been built; it is never built again.
-    bool alreadyactivated = false;
+    bool m_authorListBuilt = false;
     // Whether a new row has been started since the screen last became active.
-    bool Change = false;
+    bool m_rowStarted = false;
 };
