@@ -7,7 +7,6 @@
 #include "maintain/DuplicateCheckScreen.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "platform/Look.h"
 #include "platform/Screens.h"
 
 #include <QFile>
@@ -201,16 +200,13 @@ void TestMaintain::checkControlsStandAsDesigned()
     TestDatabase db; // no riddles: the labels keep what the load gave them
     ScreenFixture screens;
     CheckScreen s;
+    CheckStandsAsDesigned(s.form, name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
     QWidget *control = s.form->ControlWidget(name);
-    QCOMPARE(control->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QVERIFY(control->isVisible());
-    QCOMPARE(control->toolTip(), toolTip);
-    if (auto *button = qobject_cast<PictureButton *>(control)) {
-        QCOMPARE(button->text(), text);
+    if (auto *button = qobject_cast<PictureButton *>(control))
         QCOMPARE(button->HasDisabledPicture(), disabledPicture);
-    } else if (auto *label = qobject_cast<BoundLabel *>(control)) {
-        QCOMPARE(label->Caption(), text);
-    }
 }
 
 void TestMaintain::checkWindowKeysAndTabOrder()
