@@ -86,12 +86,8 @@ AddScreen::AddScreen()
     m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
     m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
     m_ui.lblTooLong = Control<BoundLabel>(QStringLiteral("lblTooLong"));
-    m_ui.lblRiddle = {Control<BoundLabel>(QStringLiteral("lblRiddle1")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle2")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle3")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle4")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle5")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle6"))};
+    for (int i = 0; i < 6; ++i)
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
     m_ui.lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
     m_ui.lblHidden2 = Control<BoundLabel>(QStringLiteral("lblHidden2"));

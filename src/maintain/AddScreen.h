@@ -31,22 +31,23 @@ private:
     void Refuse(const QString &message);
     void CloseScreen();
 
-    // The controls the code uses, in the control table's order.
+    // The controls the code uses, in the order of the table.
     struct Ui
     {
-        MemoBox *txtRiddleBody;
-        TextBox *txtAnswer;
-        TextBox *txtAuthor;
-        ComboBox *cmbAuthor;
-        PictureButton *cmdAdd;
-        PictureButton *cmdHelp;
-        PictureButton *cmdClose;
-        BoundLabel *lblTooLong;
-        RiddleBodyLabels lblRiddle;
-        BoundLabel *lblAnswer;
-        BoundLabel *lblAuthor;
-        BoundLabel *lblHidden2;
+        MemoBox *txtRiddleBody = nullptr;
+        TextBox *txtAnswer = nullptr;
+        TextBox *txtAuthor = nullptr;
+        ComboBox *cmbAuthor = nullptr;
+        PictureButton *cmdAdd = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdClose = nullptr;
+        BoundLabel *lblTooLong = nullptr;
+        RiddleBodyLabels lblRiddle{};
+        BoundLabel *lblAnswer = nullptr;
+        BoundLabel *lblAuthor = nullptr;
+        BoundLabel *lblHidden2 = nullptr;
     };
+
     Ui m_ui;
 
     // Set once the author list has been built; it is never built again.

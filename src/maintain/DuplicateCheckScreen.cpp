@@ -107,12 +107,8 @@ DuplicateCheckScreen::DuplicateCheckScreen()
     m_ui.cmdDelete = Control<PictureButton>(QStringLiteral("cmdDelete"));
     m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
     m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    m_ui.lblRiddle = {Control<BoundLabel>(QStringLiteral("lblRiddle1")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle2")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle3")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle4")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle5")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle6"))};
+    for (int i = 0; i < 6; ++i)
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
 
     // The body box can be read, selected and scrolled, but Tab passes it by.
     m_ui.txtRiddle->setFocusPolicy(Qt::ClickFocus);

@@ -38,19 +38,20 @@ private:
     RecordCursor &DataEdit1() const;
     RecordCursor &DataDups1() const;
 
-    // The controls the code uses, in the control table's order.
+    // The controls the code uses, in the order of the table.
     struct Ui
     {
-        SortedListBox *lstAnswers2;
-        PictureButton *cmdPrevious;
-        BoundLabel *lblDups1;
-        PictureButton *cmdNext;
-        PictureButton *cmdHelp;
-        PictureButton *cmdDelete;
-        PictureButton *cmdClose;
-        MemoBox *txtRiddle;
-        RiddleBodyLabels lblRiddle;
+        SortedListBox *lstAnswers2 = nullptr;
+        PictureButton *cmdPrevious = nullptr;
+        BoundLabel *lblDups1 = nullptr;
+        PictureButton *cmdNext = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdDelete = nullptr;
+        PictureButton *cmdClose = nullptr;
+        MemoBox *txtRiddle = nullptr;
+        RiddleBodyLabels lblRiddle{};
     };
+
     Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;

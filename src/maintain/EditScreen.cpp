@@ -143,18 +143,10 @@ EditScreen::EditScreen()
     m_ui.cmdDelete = Control<PictureButton>(QStringLiteral("cmdDelete"));
     m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
     m_ui.cmdCheck = Control<PictureButton>(QStringLiteral("cmdCheck"));
-    m_ui.lblRiddle = {Control<BoundLabel>(QStringLiteral("lblRiddle1")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle2")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle3")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle4")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle5")),
-                      Control<BoundLabel>(QStringLiteral("lblRiddle6"))};
-    m_ui.txtRiddle1to6 = {Control<TextBox>(QStringLiteral("txtRiddle1")),
-                          Control<TextBox>(QStringLiteral("txtRiddle2")),
-                          Control<TextBox>(QStringLiteral("txtRiddle3")),
-                          Control<TextBox>(QStringLiteral("txtRiddle4")),
-                          Control<TextBox>(QStringLiteral("txtRiddle5")),
-                          Control<TextBox>(QStringLiteral("txtRiddle6"))};
+    for (int i = 0; i < 6; ++i)
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    for (int i = 0; i < 6; ++i)
+        m_ui.txtRiddle1to6[i] = Control<TextBox>(QStringLiteral("txtRiddle%1").arg(i + 1));
     m_ui.lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
     m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
 

@@ -47,27 +47,28 @@ private:
     RecordCursor &DataEdit1() const;
     RecordCursor &DataEdit2() const;
 
-    // The controls the code uses, in the control table's order.
+    // The controls the code uses, in the order of the table.
     struct Ui
     {
-        SortedListBox *lstAnswers2;
-        MemoBox *txtRiddle;
-        TextBox *txtAnswer;
-        TextBox *txtAuthor;
-        PictureButton *cmdPrevious;
-        BoundLabel *lblDups1;
-        PictureButton *cmdNext;
-        PictureButton *cmdHelp;
-        PictureButton *cmdUpdate;
-        PictureButton *cmdDelete;
-        PictureButton *cmdClose;
-        PictureButton *cmdCheck;
-        RiddleBodyLabels lblRiddle;
+        SortedListBox *lstAnswers2 = nullptr;
+        MemoBox *txtRiddle = nullptr;
+        TextBox *txtAnswer = nullptr;
+        TextBox *txtAuthor = nullptr;
+        PictureButton *cmdPrevious = nullptr;
+        BoundLabel *lblDups1 = nullptr;
+        PictureButton *cmdNext = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdUpdate = nullptr;
+        PictureButton *cmdDelete = nullptr;
+        PictureButton *cmdClose = nullptr;
+        PictureButton *cmdCheck = nullptr;
+        RiddleBodyLabels lblRiddle{};
         // txtRiddle1 to txtRiddle6: the body parts as the update stores them.
-        std::array<TextBox *, 6> txtRiddle1to6;
-        BoundLabel *lblAnswer;
-        BoundLabel *lblAuthor;
+        std::array<TextBox *, 6> txtRiddle1to6{};
+        BoundLabel *lblAnswer = nullptr;
+        BoundLabel *lblAuthor = nullptr;
     };
+
     Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
