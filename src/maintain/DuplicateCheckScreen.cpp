@@ -81,7 +81,15 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                           .next = "cmdNext",
                                           .previous = "cmdPrevious"};
 
-const QString ListKey = QStringLiteral("AnswerField");
+// The duplicate lookup of a click already moves the list cursor to the
+// entry; only the arrows move it themselves.
+const AnswerFinderRow FinderRow = {.list = "lstAnswers2",
+                                   .listCursor = "DataDups1",
+                                   .listKey = "AnswerField",
+                                   .listCursorFollowsClick = false,
+                                   .riddles = "DataEdit1",
+                                   .next = "cmdNext",
+                                   .previous = "cmdPrevious"};
 } // namespace
 
 DuplicateCheckScreen::DuplicateCheckScreen()
@@ -99,7 +107,6 @@ DuplicateCheckScreen::DuplicateCheckScreen()
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
 
-    m_ui.lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
     m_ui.cmdPrevious = Control<PictureButton>(QStringLiteral("cmdPrevious"));
     m_ui.lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
     m_ui.cmdNext = Control<PictureButton>(QStringLiteral("cmdNext"));
@@ -114,16 +121,8 @@ DuplicateCheckScreen::DuplicateCheckScreen()
     m_ui.txtRiddle->setFocusPolicy(Qt::ClickFocus);
     m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
     m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
-    // The duplicate lookup of a click already moves the list cursor to the
-    // entry; only the arrows move it themselves.
-    m_finder = std::make_unique<AnswerFinder>(AnswerFinder::Parts{.list = m_ui.lstAnswers2,
-                                                                  .listCursor = &DataDups1(),
-                                                                  .listKey = ListKey,
-                                                                  .listCursorFollowsClick = false,
-                                                                  .riddles = &DataEdit1(),
-                                                                  .loader = m_loader.get(),
-                                                                  .duplicates = m_duplicates.get(),
-                                                                  .show = [this] { ShowCurrentRiddle(); }});
+    m_finder = std::make_unique<AnswerFinder>(*this, FinderRow, *m_loader, *m_duplicates,
+                                              [this] { ShowCurrentRiddle(); });
 
     RecordCursor &riddles = DataEdit1();
     riddles.SetErrorHandler(&ReportDataError);
@@ -131,9 +130,6 @@ DuplicateCheckScreen::DuplicateCheckScreen()
     riddles.SetValidateHandler(&ValidateConvention);
     SetCancelButton(m_ui.cmdHelp);
 
-    connect(m_ui.lstAnswers2, &SortedListBox::Click, this, [this] { m_finder->ListClick(); });
-    connect(m_ui.cmdNext, &PictureButton::Click, this, [this] { m_finder->FindNext(); });
-    connect(m_ui.cmdPrevious, &PictureButton::Click, this, [this] { m_finder->FindPrevious(); });
     connect(m_ui.cmdDelete, &PictureButton::Click, this, &DuplicateCheckScreen::DeleteRiddle);
     connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
     connect(m_ui.cmdClose, &PictureButton::Click, this, &DuplicateCheckScreen::CloseScreen);

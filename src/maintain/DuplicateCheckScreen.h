@@ -11,7 +11,6 @@ class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
 class PictureButton;
-class SortedListBox;
 
 // The duplicate check: the answers that several riddles share, the riddles
 // of the selected answer one after the other, and Delete for the surplus.
@@ -41,7 +40,6 @@ private:
     // The controls the code uses, in the order of the table.
     struct Ui
     {
-        SortedListBox *lstAnswers2 = nullptr;
         PictureButton *cmdPrevious = nullptr;
         BoundLabel *lblDups1 = nullptr;
         PictureButton *cmdNext = nullptr;

@@ -104,6 +104,16 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                        .next = "cmdNext",
                                        .previous = "cmdPrevious"};
 
+// A click moves the list cursor too, so that the arrows step on from the
+// entry picked.
+const AnswerFinderRow FinderRow = {.list = "lstAnswers2",
+                                   .listCursor = "DataEdit2",
+                                   .listKey = "Answer",
+                                   .listCursorFollowsClick = true,
+                                   .riddles = "DataEdit1",
+                                   .next = "cmdNext",
+                                   .previous = "cmdPrevious"};
+
 const QString AnswerField = QStringLiteral("Answer");
 const QString NotChanged = QStringLiteral("The riddle was not changed");
 const QString NotDeleted = QStringLiteral("The riddle was not deleted");
@@ -131,7 +141,6 @@ EditScreen::EditScreen()
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
     Cursor(QStringLiteral("DataEdit2")).SetOrderField(AnswerField);
 
-    m_ui.lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
     m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
     m_ui.txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer(0)"));
     m_ui.txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor(1)"));
@@ -154,16 +163,8 @@ EditScreen::EditScreen()
     new TypedLengthLimit(m_ui.txtAuthor, AnswerLimit);
     m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow, [this] { FillEditBoxes(); });
     m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
-    // A click moves the list cursor too, so that the arrows step on from
-    // the entry picked.
-    m_finder = std::make_unique<AnswerFinder>(AnswerFinder::Parts{.list = m_ui.lstAnswers2,
-                                                                  .listCursor = &DataEdit2(),
-                                                                  .listKey = AnswerField,
-                                                                  .listCursorFollowsClick = true,
-                                                                  .riddles = &DataEdit1(),
-                                                                  .loader = m_loader.get(),
-                                                                  .duplicates = m_duplicates.get(),
-                                                                  .show = [this] { FillEditBoxes(); }});
+    m_finder = std::make_unique<AnswerFinder>(*this, FinderRow, *m_loader, *m_duplicates,
+                                              [this] { FillEditBoxes(); });
 
     RecordCursor &riddles = DataEdit1();
     riddles.SetErrorHandler(&ReportDataError);
@@ -171,9 +172,6 @@ EditScreen::EditScreen()
     riddles.SetValidateHandler(&ValidateConvention);
     SetCancelButton(m_ui.cmdHelp);
 
-    connect(m_ui.lstAnswers2, &SortedListBox::Click, this, [this] { m_finder->ListClick(); });
-    connect(m_ui.cmdNext, &PictureButton::Click, this, [this] { m_finder->FindNext(); });
-    connect(m_ui.cmdPrevious, &PictureButton::Click, this, [this] { m_finder->FindPrevious(); });
     connect(m_ui.cmdUpdate, &PictureButton::Click, this, &EditScreen::UpdateRiddle);
     connect(m_ui.cmdDelete, &PictureButton::Click, this, &EditScreen::DeleteRiddle);
     connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });

@@ -14,7 +14,6 @@ class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
 class PictureButton;
-class SortedListBox;
 class TextBox;
 
 // The edit screen: pick an answer from the list of all answers, change the
@@ -50,7 +49,6 @@ private:
     // The controls the code uses, in the order of the table.
     struct Ui
     {
-        SortedListBox *lstAnswers2 = nullptr;
         MemoBox *txtRiddle = nullptr;
         TextBox *txtAnswer = nullptr;
         TextBox *txtAuthor = nullptr;
