@@ -3,11 +3,11 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "data/RiddleRecord.h"
-#include "maintain/ReadFailure.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/MessageBox.h"
 #include "platform/Screens.h"
+#include "screenparts/ReadFailure.h"
 
 #include <QDir>
 
@@ -78,32 +78,35 @@ AddScreen::AddScreen()
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
 
-    txtRiddleBody = Control<MemoBox>(QStringLiteral("txtRiddleBody"));
-    txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
-    txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor"));
-    cmbAuthor = Control<ComboBox>(QStringLiteral("cmbAuthor"));
-    lblTooLong = Control<BoundLabel>(QStringLiteral("lblTooLong"));
+    m_ui.txtRiddleBody = Control<MemoBox>(QStringLiteral("txtRiddleBody"));
+    m_ui.txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
+    m_ui.txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor"));
+    m_ui.cmbAuthor = Control<ComboBox>(QStringLiteral("cmbAuthor"));
+    m_ui.cmdAdd = Control<PictureButton>(QStringLiteral("cmdAdd"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.lblTooLong = Control<BoundLabel>(QStringLiteral("lblTooLong"));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
-    lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
-    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    lblHidden2 = Control<BoundLabel>(QStringLiteral("lblHidden2"));
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    m_ui.lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
+    m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+    m_ui.lblHidden2 = Control<BoundLabel>(QStringLiteral("lblHidden2"));
 
-    connect(lblHidden2, &BoundLabel::Change, this, &AddScreen::AuthorShown);
-    connect(cmbAuthor, &ComboBox::Click, this, &AddScreen::AuthorChosen);
-    connect(txtAnswer, &TextBox::Change, this, &AddScreen::AnswerChanged);
-    connect(Control<PictureButton>(QStringLiteral("cmdAdd")), &PictureButton::Click, this, &AddScreen::AddRiddle);
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &AddScreen::CloseScreen);
+    connect(m_ui.lblHidden2, &BoundLabel::Change, this, &AddScreen::AuthorShown);
+    connect(m_ui.cmbAuthor, &ComboBox::Click, this, &AddScreen::AuthorChosen);
+    connect(m_ui.txtAnswer, &TextBox::Change, this, &AddScreen::AnswerChanged);
+    connect(m_ui.cmdAdd, &PictureButton::Click, this, &AddScreen::AddRiddle);
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &AddScreen::CloseScreen);
 }
 
 void AddScreen::OnLoad()
 {
-    lblAnswer->SetDataField(QStringLiteral("Answer"));
-    lblAuthor->SetDataField(QStringLiteral("Author"));
+    m_ui.lblAnswer->SetDataField(QStringLiteral("Answer"));
+    m_ui.lblAuthor->SetDataField(QStringLiteral("Author"));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-    alreadyactivated = false;
+        m_ui.lblRiddle[i]->SetDataField(RiddlePartFields[i]);
+    m_authorListBuilt = false;
     // Both open once the load has returned: the riddles on the first one,
     // the authors on the first author.
     for (RecordCursor *cursor : Cursors())
@@ -115,13 +118,13 @@ void AddScreen::OnActivate()
     // A list the file would not let us read in full is built again at the
     // next activation, so a busy moment does not leave it short for the run.
     // Until then it stays empty: part of the authors would pass for all.
-    if (!alreadyactivated && !BuildAuthorList()) {
-        cmbAuthor->Clear();
-        cmbAuthor->SetText(AuthorPrompt);
+    if (!m_authorListBuilt && !BuildAuthorList()) {
+        m_ui.cmbAuthor->Clear();
+        m_ui.cmbAuthor->SetText(AuthorPrompt);
     } else {
-        alreadyactivated = true;
+        m_authorListBuilt = true;
     }
-    Change = false;
+    m_rowStarted = false;
 }
 
 // One pass over the author source, inside the first activation: each author
@@ -134,8 +137,8 @@ bool AddScreen::BuildAuthorList()
     const DataStatus last = authors.MoveLast();
     if (last.IsNoCurrentRecord()) {
         // No riddle has an author yet: an empty list under the prompt.
-        cmbAuthor->Clear();
-        cmbAuthor->SetText(AuthorPrompt);
+        m_ui.cmbAuthor->Clear();
+        m_ui.cmbAuthor->SetText(AuthorPrompt);
         return true;
     }
     if (!ReadOrReported(cursor, last, AuthorsNotListed))
@@ -144,14 +147,14 @@ bool AddScreen::BuildAuthorList()
     if (!ReadOrReported(cursor, authors.CountRecords(count), AuthorsNotListed))
         return false;
     const qint64 lastRow = count - 1;
-    cmbAuthor->Clear();
-    const QString shownBefore = lblHidden2->Caption();
+    m_ui.cmbAuthor->Clear();
+    const QString shownBefore = m_ui.lblHidden2->Caption();
     if (!ReadOrReported(cursor, authors.MoveFirst(), AuthorsNotListed))
         return false;
     // With a single author the label already showed it, so the move to the
     // first row changed nothing; that author belongs in the list all the same.
-    if (lblHidden2->Caption() == shownBefore && !shownBefore.isEmpty())
-        cmbAuthor->AddItem(shownBefore);
+    if (m_ui.lblHidden2->Caption() == shownBefore && !shownBefore.isEmpty())
+        m_ui.cmbAuthor->AddItem(shownBefore);
     // The count was taken before the walk; rows that another copy of the
     // program deletes meanwhile end it sooner.
     for (qint64 row = 0; row <= lastRow && !authors.Eof(); ++row)
@@ -162,36 +165,36 @@ bool AddScreen::BuildAuthorList()
 
 void AddScreen::AuthorShown()
 {
-    if (alreadyactivated)
+    if (m_authorListBuilt)
         return;
-    const QString author = lblHidden2->Caption();
+    const QString author = m_ui.lblHidden2->Caption();
     if (!author.isEmpty())
-        cmbAuthor->AddItem(author);
+        m_ui.cmbAuthor->AddItem(author);
     else
-        cmbAuthor->SetText(AuthorPrompt);
+        m_ui.cmbAuthor->SetText(AuthorPrompt);
 }
 
 void AddScreen::AuthorChosen()
 {
     // Only the author box reaches the riddle; the combo's own edit field
     // never does.
-    txtAuthor->SetText(cmbAuthor->List(cmbAuthor->ListIndex()));
+    m_ui.txtAuthor->SetText(m_ui.cmbAuthor->List(m_ui.cmbAuthor->ListIndex()));
 }
 
 void AddScreen::AnswerChanged()
 {
-    if (!Change)
+    if (!m_rowStarted)
         (void)Cursor(QStringLiteral("DataEdit1")).Recordset().AddNew();
-    Change = true;
+    m_rowStarted = true;
 }
 
 void AddScreen::AddRiddle()
 {
-    if (CharacterCount(txtAnswer->Text()) > AnswerLimit) {
+    if (CharacterCount(m_ui.txtAnswer->Text()) > AnswerLimit) {
         Refuse(TooLongMessage(QStringLiteral("an answer in excess of 255 characters")));
         return;
     }
-    const QString body = txtRiddleBody->Text();
+    const QString body = m_ui.txtRiddleBody->Text();
     if (CharacterCount(body) > RiddleBodyLimit) {
         Refuse(TooLongMessage(QStringLiteral("a body in excess of 1530 characters")));
         return;
@@ -199,7 +202,7 @@ void AddScreen::AddRiddle()
     // The author box has no typing limit of its own, but the author field
     // holds no more than 255 characters; the user has to know it is the
     // author that does not fit, not merely some field.
-    if (CharacterCount(txtAuthor->Text()) > AnswerLimit) {
+    if (CharacterCount(m_ui.txtAuthor->Text()) > AnswerLimit) {
         MsgBox(QStringLiteral("%1: the author is too long; the file %2 holds at most 255 characters in the author "
                               "field.")
                    .arg(NotAdded, QDir::toNativeSeparators(DatabasePath())));
@@ -207,18 +210,18 @@ void AddScreen::AddRiddle()
     }
     // Add always fills a new row; it never changes a stored riddle.
     RecordSet &riddles = Cursor(QStringLiteral("DataEdit1")).Recordset();
-    if (!Change) {
+    if (!m_rowStarted) {
         if (const DataStatus started = riddles.AddNew(); !started.ok()) {
             ReportFailedWrite(NotAdded, started);
             return;
         }
-        Change = true;
+        m_rowStarted = true;
     }
-    lblAnswer->SetCaption(txtAnswer->Text());
-    lblAuthor->SetCaption(txtAuthor->Text());
+    m_ui.lblAnswer->SetCaption(m_ui.txtAnswer->Text());
+    m_ui.lblAuthor->SetCaption(m_ui.txtAuthor->Text());
     const RiddleParts parts = SplitRiddleBody(body);
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i]->SetCaption(parts[i]);
+        m_ui.lblRiddle[i]->SetCaption(parts[i]);
     // Leaving the filled row for a fresh one stores it.
     if (const DataStatus stored = riddles.AddNew(); !stored.ok()) {
         // The refused values must not stay pending: they would refuse every
@@ -230,8 +233,8 @@ void AddScreen::AddRiddle()
 
 void AddScreen::Refuse(const QString &message)
 {
-    lblTooLong->setVisible(true);
-    lblTooLong->SetCaption(message);
+    m_ui.lblTooLong->setVisible(true);
+    m_ui.lblTooLong->SetCaption(message);
 }
 
 void AddScreen::CloseScreen()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "screenparts/RiddleBodyLabels.h"
 
 class BoundLabel;
 class ComboBox;
 class MemoBox;
+class PictureButton;
 class TextBox;
 
 // The add screen: a new riddle typed as body, answer and author, appended to
@@ -29,18 +31,27 @@ private:
     void Refuse(const QString &message);
     void CloseScreen();
 
-    MemoBox *txtRiddleBody;
-    TextBox *txtAnswer;
-    TextBox *txtAuthor;
-    ComboBox *cmbAuthor;
-    BoundLabel *lblTooLong;
-    BoundLabel *lblRiddle[6];
-    BoundLabel *lblAnswer;
-    BoundLabel *lblAuthor;
-    BoundLabel *lblHidden2;
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        MemoBox *txtRiddleBody = nullptr;
+        TextBox *txtAnswer = nullptr;
+        TextBox *txtAuthor = nullptr;
+        ComboBox *cmbAuthor = nullptr;
+        PictureButton *cmdAdd = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdClose = nullptr;
+        BoundLabel *lblTooLong = nullptr;
+        RiddleBodyLabels lblRiddle{};
+        BoundLabel *lblAnswer = nullptr;
+        BoundLabel *lblAuthor = nullptr;
+        BoundLabel *lblHidden2 = nullptr;
+    };
+
+    Ui m_ui;
 
     // Set once the author list has been built; it is never built again.
-    bool alreadyactivated = false;
+    bool m_authorListBuilt = false;
     // Whether a new row has been started since the screen last became active.
-    bool Change = false;
+    bool m_rowStarted = false;
 };

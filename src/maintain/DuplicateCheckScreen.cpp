@@ -3,10 +3,10 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
-#include "maintain/ReadFailure.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
+#include "screenparts/AnswerFinder.h"
 #include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"
 
@@ -81,9 +81,15 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                           .next = "cmdNext",
                                           .previous = "cmdPrevious"};
 
-const QString AnswerField = QStringLiteral("Answer");
-const QString ListKey = QStringLiteral("AnswerField");
-const QString NotShown = QStringLiteral("The riddle was not shown");
+// The duplicate lookup of a click already moves the list cursor to the
+// entry; only the arrows move it themselves.
+const AnswerFinderRow FinderRow = {.list = "lstAnswers2",
+                                   .listCursor = "DataDups1",
+                                   .listKey = "AnswerField",
+                                   .listCursorFollowsClick = false,
+                                   .riddles = "DataEdit1",
+                                   .next = "cmdNext",
+                                   .previous = "cmdPrevious"};
 } // namespace
 
 DuplicateCheckScreen::DuplicateCheckScreen()
@@ -101,38 +107,39 @@ DuplicateCheckScreen::DuplicateCheckScreen()
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
 
-    lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    // The body box can be read, selected and scrolled, but Tab passes it by.
-    txtRiddle->setFocusPolicy(Qt::ClickFocus);
+    m_ui.cmdPrevious = Control<PictureButton>(QStringLiteral("cmdPrevious"));
+    m_ui.lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
+    m_ui.cmdNext = Control<PictureButton>(QStringLiteral("cmdNext"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdDelete = Control<PictureButton>(QStringLiteral("cmdDelete"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+
+    // The body box can be read, selected and scrolled, but Tab passes it by.
+    m_ui.txtRiddle->setFocusPolicy(Qt::ClickFocus);
     m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
     m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
+    m_finder = std::make_unique<AnswerFinder>(*this, FinderRow, *m_loader, *m_duplicates,
+                                              [this] { ShowCurrentRiddle(); });
 
     RecordCursor &riddles = DataEdit1();
     riddles.SetErrorHandler(&ReportDataError);
     riddles.SetRepositionHandler([&riddles] { ShowRecordPosition(riddles, QStringLiteral("Riddle: ")); });
     riddles.SetValidateHandler(&ValidateConvention);
-    SetCancelButton(Control<PictureButton>(QStringLiteral("cmdHelp")));
+    SetCancelButton(m_ui.cmdHelp);
 
-    connect(lstAnswers2, &SortedListBox::Click, this, &DuplicateCheckScreen::ListClick);
-    connect(Control<PictureButton>(QStringLiteral("cmdNext")), &PictureButton::Click, this,
-            &DuplicateCheckScreen::FindNext);
-    connect(Control<PictureButton>(QStringLiteral("cmdPrevious")), &PictureButton::Click, this,
-            &DuplicateCheckScreen::FindPrevious);
-    connect(Control<PictureButton>(QStringLiteral("cmdDelete")), &PictureButton::Click, this,
-            &DuplicateCheckScreen::DeleteRiddle);
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &DuplicateCheckScreen::CloseScreen);
+    connect(m_ui.cmdDelete, &PictureButton::Click, this, &DuplicateCheckScreen::DeleteRiddle);
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &DuplicateCheckScreen::CloseScreen);
 }
 
 DuplicateCheckScreen::~DuplicateCheckScreen() = default;
 
 void DuplicateCheckScreen::OnLoad()
 {
-    txtRiddle->SetText(QStringLiteral("Here the riddle will be displayed."));
+    m_ui.txtRiddle->SetText(QStringLiteral("Here the riddle will be displayed."));
     SetDefaultPointer();
     ListLoaderStart start;
     start.cursors = {&DataDups1(), &DataEdit1()};
@@ -145,9 +152,9 @@ void DuplicateCheckScreen::OnLoad()
     m_loader->Start(start);
     DataEdit1().SetDatabaseName(DatabasePath());
     DataEdit1().SetRecordSource(RecordSources::Riddles);
-    Control<PictureButton>(QStringLiteral("cmdNext"))->setEnabled(false);
-    Control<PictureButton>(QStringLiteral("cmdPrevious"))->setEnabled(false);
-    Control<BoundLabel>(QStringLiteral("lblDups1"))->setText(QStringLiteral("No"));
+    m_ui.cmdNext->setEnabled(false);
+    m_ui.cmdPrevious->setEnabled(false);
+    m_ui.lblDups1->setText(QStringLiteral("No"));
 }
 
 void DuplicateCheckScreen::OnActivate()
@@ -165,45 +172,7 @@ void DuplicateCheckScreen::OnUnload()
 
 void DuplicateCheckScreen::ShowCurrentRiddle()
 {
-    for (int i = 0; i < 6; ++i)
-        displayrParts[i] = lblRiddle[i]->Caption();
-    display = JoinRiddleBody(displayrParts);
-    txtRiddle->SetText(display);
-}
-
-// A find the file does not answer (another program holds it) moves no
-// cursor: the riddle shown, which Delete deletes, stays the one the body box
-// shows, and the user hears why nothing changed. A failed find of the list
-// cursor stops the handler too, since the riddle cursor's find would wait
-// for the same file again.
-void DuplicateCheckScreen::ListClick()
-{
-    const QString entry = lstAnswers2->Text();
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindFirst(AnswerField, entry), NotShown))
-        return;
-    m_duplicates->Run(entry);
-    m_loader->EntryPicked();
-    ShowCurrentRiddle();
-}
-
-void DuplicateCheckScreen::FindNext()
-{
-    const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    if (!ReadOrReported(DataDups1(), DataDups1().Recordset().FindNext(ListKey, entry), NotShown))
-        return;
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindNext(AnswerField, entry), NotShown))
-        return;
-    ShowCurrentRiddle();
-}
-
-void DuplicateCheckScreen::FindPrevious()
-{
-    const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    if (!ReadOrReported(DataDups1(), DataDups1().Recordset().FindPrevious(ListKey, entry), NotShown))
-        return;
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindPrevious(AnswerField, entry), NotShown))
-        return;
-    ShowCurrentRiddle();
+    ShowJoinedBody(m_ui.lblRiddle, *m_ui.txtRiddle);
 }
 
 void DuplicateCheckScreen::DeleteRiddle()

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "data/RiddleRecord.h"
 #include "platform/Form.h"
+#include "screenparts/RiddleBodyLabels.h"
 
 #include <memory>
 
+class AnswerFinder;
 class BoundLabel;
 class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
-class SortedListBox;
+class PictureButton;
 
 // The duplicate check: the answers that several riddles share, the riddles
 // of the selected answer one after the other, and Delete for the surplus.
@@ -30,22 +31,28 @@ protected:
 
 private:
     void ShowCurrentRiddle();
-    void ListClick();
-    void FindNext();
-    void FindPrevious();
     void DeleteRiddle();
     void CloseScreen();
     // The riddle cursor on crypticdb, and the list cursor on riddleDuplicate.
     RecordCursor &DataEdit1() const;
     RecordCursor &DataDups1() const;
 
-    SortedListBox *lstAnswers2;
-    MemoBox *txtRiddle;
-    BoundLabel *lblRiddle[6];
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        PictureButton *cmdPrevious = nullptr;
+        BoundLabel *lblDups1 = nullptr;
+        PictureButton *cmdNext = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdDelete = nullptr;
+        PictureButton *cmdClose = nullptr;
+        MemoBox *txtRiddle = nullptr;
+        RiddleBodyLabels lblRiddle{};
+    };
+
+    Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
     std::unique_ptr<DuplicateLookup> m_duplicates;
-
-    RiddleParts displayrParts; // displayr1 to displayr6
-    QString display;
+    std::unique_ptr<AnswerFinder> m_finder;
 };

@@ -2,10 +2,11 @@
 
 #include "data/RecordCursor.h"
 #include "data/RecordSources.h"
-#include "maintain/ReadFailure.h"
+#include "data/RiddleRecord.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
+#include "screenparts/AnswerFinder.h"
 #include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"
 #include "screenparts/TypedLengthLimit.h"
@@ -103,10 +104,19 @@ const DuplicateLookupRow DuplicatesRow = {.cursor = "DataDups1",
                                        .next = "cmdNext",
                                        .previous = "cmdPrevious"};
 
+// A click moves the list cursor too, so that the arrows step on from the
+// entry picked.
+const AnswerFinderRow FinderRow = {.list = "lstAnswers2",
+                                   .listCursor = "DataEdit2",
+                                   .listKey = "Answer",
+                                   .listCursorFollowsClick = true,
+                                   .riddles = "DataEdit1",
+                                   .next = "cmdNext",
+                                   .previous = "cmdPrevious"};
+
 const QString AnswerField = QStringLiteral("Answer");
 const QString NotChanged = QStringLiteral("The riddle was not changed");
 const QString NotDeleted = QStringLiteral("The riddle was not deleted");
-const QString NotShown = QStringLiteral("The riddle was not shown");
 
 QString TooLongMessage(const QString &what)
 {
@@ -131,40 +141,42 @@ EditScreen::EditScreen()
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
     Cursor(QStringLiteral("DataEdit2")).SetOrderField(AnswerField);
 
-    lstAnswers2 = Control<SortedListBox>(QStringLiteral("lstAnswers2"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer(0)"));
-    txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor(1)"));
-    for (int i = 0; i < 6; ++i) {
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
-        txtRiddleParts[i] = Control<TextBox>(QStringLiteral("txtRiddle%1").arg(i + 1));
-    }
-    lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
-    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    new TypedLengthLimit(txtAnswer, AnswerLimit);
-    new TypedLengthLimit(txtAuthor, AnswerLimit);
+    m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    m_ui.txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer(0)"));
+    m_ui.txtAuthor = Control<TextBox>(QStringLiteral("txtAuthor(1)"));
+    m_ui.cmdPrevious = Control<PictureButton>(QStringLiteral("cmdPrevious"));
+    m_ui.lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
+    m_ui.cmdNext = Control<PictureButton>(QStringLiteral("cmdNext"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdUpdate = Control<PictureButton>(QStringLiteral("cmdUpdate"));
+    m_ui.cmdDelete = Control<PictureButton>(QStringLiteral("cmdDelete"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.cmdCheck = Control<PictureButton>(QStringLiteral("cmdCheck"));
+    for (int i = 0; i < 6; ++i)
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    for (int i = 0; i < 6; ++i)
+        m_ui.txtRiddle1to6[i] = Control<TextBox>(QStringLiteral("txtRiddle%1").arg(i + 1));
+    m_ui.lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
+    m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+
+    new TypedLengthLimit(m_ui.txtAnswer, AnswerLimit);
+    new TypedLengthLimit(m_ui.txtAuthor, AnswerLimit);
     m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow, [this] { FillEditBoxes(); });
     m_duplicates = std::make_unique<DuplicateLookup>(*this, DuplicatesRow);
+    m_finder = std::make_unique<AnswerFinder>(*this, FinderRow, *m_loader, *m_duplicates,
+                                              [this] { FillEditBoxes(); });
 
     RecordCursor &riddles = DataEdit1();
     riddles.SetErrorHandler(&ReportDataError);
     riddles.SetRepositionHandler([&riddles] { ShowRecordPosition(riddles, QStringLiteral("Riddle: ")); });
     riddles.SetValidateHandler(&ValidateConvention);
-    SetCancelButton(Control<PictureButton>(QStringLiteral("cmdHelp")));
+    SetCancelButton(m_ui.cmdHelp);
 
-    connect(lstAnswers2, &SortedListBox::Click, this, &EditScreen::ListClick);
-    connect(Control<PictureButton>(QStringLiteral("cmdNext")), &PictureButton::Click, this, &EditScreen::FindNext);
-    connect(Control<PictureButton>(QStringLiteral("cmdPrevious")), &PictureButton::Click, this,
-            &EditScreen::FindPrevious);
-    connect(Control<PictureButton>(QStringLiteral("cmdUpdate")), &PictureButton::Click, this,
-            &EditScreen::UpdateRiddle);
-    connect(Control<PictureButton>(QStringLiteral("cmdDelete")), &PictureButton::Click, this,
-            &EditScreen::DeleteRiddle);
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdCheck")), &PictureButton::Click, this,
-            &EditScreen::CheckDatabase);
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &EditScreen::CloseScreen);
+    connect(m_ui.cmdUpdate, &PictureButton::Click, this, &EditScreen::UpdateRiddle);
+    connect(m_ui.cmdDelete, &PictureButton::Click, this, &EditScreen::DeleteRiddle);
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdCheck, &PictureButton::Click, this, &EditScreen::CheckDatabase);
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &EditScreen::CloseScreen);
 }
 
 EditScreen::~EditScreen() = default;
@@ -179,9 +191,9 @@ void EditScreen::OnLoad()
     // still closed, so it shows no riddle.
     m_loader->Start(start);
     DataEdit1().SetRecordSource(RecordSources::Riddles);
-    Control<PictureButton>(QStringLiteral("cmdNext"))->setEnabled(false);
-    Control<PictureButton>(QStringLiteral("cmdPrevious"))->setEnabled(false);
-    Control<BoundLabel>(QStringLiteral("lblDups1"))->setText(QStringLiteral("No"));
+    m_ui.cmdNext->setEnabled(false);
+    m_ui.cmdPrevious->setEnabled(false);
+    m_ui.lblDups1->setText(QStringLiteral("No"));
 }
 
 void EditScreen::OnActivate()
@@ -197,53 +209,11 @@ void EditScreen::OnUnload()
 
 void EditScreen::FillEditBoxes()
 {
-    for (int i = 0; i < 6; ++i)
-        displayrParts[i] = lblRiddle[i]->Caption();
-    displayr = JoinRiddleBody(displayrParts);
-    txtRiddle->SetText(displayr);
-    txtAnswer->SetText(lblAnswer->Caption());
-    txtAuthor->SetText(lblAuthor->Caption());
+    ShowJoinedBody(m_ui.lblRiddle, *m_ui.txtRiddle);
+    m_ui.txtAnswer->SetText(m_ui.lblAnswer->Caption());
+    m_ui.txtAuthor->SetText(m_ui.lblAuthor->Caption());
     // A closed cursor has no record to show; asking its set would open it.
     m_shownRiddle = DataEdit1().IsOpen() ? DataEdit1().Recordset().CurrentBookmark() : std::nullopt;
-}
-
-// A find the file does not answer (another program holds it) moves no
-// cursor. Filling the boxes then would show, and make the riddle to update,
-// whatever riddle the cursor stood on, which need not have the answer asked
-// for; so the handler stops there and the boxes keep the riddle they show.
-// The list cursor's finds decide nothing that is shown, but one that fails
-// stops the handler too: the riddle cursor's find would wait for the same
-// file again.
-void EditScreen::ListClick()
-{
-    const QString entry = lstAnswers2->Text();
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindFirst(AnswerField, entry), NotShown))
-        return;
-    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindFirst(AnswerField, entry), NotShown))
-        return;
-    m_duplicates->Run(entry);
-    m_loader->EntryPicked();
-    FillEditBoxes();
-}
-
-void EditScreen::FindNext()
-{
-    const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindNext(AnswerField, entry), NotShown))
-        return;
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindNext(AnswerField, entry), NotShown))
-        return;
-    FillEditBoxes();
-}
-
-void EditScreen::FindPrevious()
-{
-    const QString entry = lstAnswers2->List(lstAnswers2->ListIndex());
-    if (!ReadOrReported(DataEdit2(), DataEdit2().Recordset().FindPrevious(AnswerField, entry), NotShown))
-        return;
-    if (!ReadOrReported(DataEdit1(), DataEdit1().Recordset().FindPrevious(AnswerField, entry), NotShown))
-        return;
-    FillEditBoxes();
 }
 
 // Brings the riddle cursor back to the riddle the boxes were filled from.
@@ -278,26 +248,26 @@ bool EditScreen::GoToShownRiddle(const QString &notDone)
 
 void EditScreen::UpdateRiddle()
 {
-    const QString body = txtRiddle->Text();
-    riddlebody = SplitRiddleBody(body);
+    const QString body = m_ui.txtRiddle->Text();
+    const RiddleParts parts = SplitRiddleBody(body);
     // The message takes the body's place in the box; Undo brings the
     // edited body back, so the user loses nothing of it.
     if (CharacterCount(body) > RiddleBodyLimit) {
-        txtRiddle->ReplaceTextUndoably(TooLongMessage(QStringLiteral("a length greater then 1530 characters")));
+        m_ui.txtRiddle->ReplaceTextUndoably(TooLongMessage(QStringLiteral("a length greater then 1530 characters")));
         return;
     }
-    if (CharacterCount(txtAnswer->Text()) > AnswerLimit) {
-        txtRiddle->ReplaceTextUndoably(TooLongMessage(QStringLiteral("an answer greater then 255 characters")));
+    if (CharacterCount(m_ui.txtAnswer->Text()) > AnswerLimit) {
+        m_ui.txtRiddle->ReplaceTextUndoably(TooLongMessage(QStringLiteral("an answer greater then 255 characters")));
         return;
     }
     if (!GoToShownRiddle(NotChanged))
         return;
-    for (int i = 0; i < 6; ++i) {
-        lblRiddle[i]->SetCaption(riddlebody[i]);
-        txtRiddleParts[i]->SetText(lblRiddle[i]->Caption());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        m_ui.lblRiddle[i]->SetCaption(parts[i]);
+        m_ui.txtRiddle1to6[i]->SetText(m_ui.lblRiddle[i]->Caption());
     }
-    lblAnswer->SetCaption(txtAnswer->Text());
-    lblAuthor->SetCaption(txtAuthor->Text());
+    m_ui.lblAnswer->SetCaption(m_ui.txtAnswer->Text());
+    m_ui.lblAuthor->SetCaption(m_ui.txtAuthor->Text());
     RecordSet &riddles = DataEdit1().Recordset();
     if (const DataStatus stored = DataEdit1().UpdateRecord(); !stored.ok()) {
         // Values the file refused must not ride along into the next write

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "data/RecordSet.h"
-#include "data/RiddleRecord.h"
 #include "platform/Form.h"
+#include "screenparts/RiddleBodyLabels.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
+class AnswerFinder;
 class BoundLabel;
 class DuplicateLookup;
 class IncrementalListLoader;
 class MemoBox;
 class PictureButton;
-class SortedListBox;
 class TextBox;
 
 // The edit screen: pick an answer from the list of all answers, change the
@@ -36,9 +37,6 @@ protected:
 
 private:
     void FillEditBoxes();
-    void ListClick();
-    void FindNext();
-    void FindPrevious();
     void UpdateRiddle();
     void DeleteRiddle();
     void CheckDatabase();
@@ -48,20 +46,31 @@ private:
     RecordCursor &DataEdit1() const;
     RecordCursor &DataEdit2() const;
 
-    SortedListBox *lstAnswers2;
-    MemoBox *txtRiddle;
-    TextBox *txtAnswer;
-    TextBox *txtAuthor;
-    BoundLabel *lblRiddle[6];
-    TextBox *txtRiddleParts[6];
-    BoundLabel *lblAnswer;
-    BoundLabel *lblAuthor;
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        MemoBox *txtRiddle = nullptr;
+        TextBox *txtAnswer = nullptr;
+        TextBox *txtAuthor = nullptr;
+        PictureButton *cmdPrevious = nullptr;
+        BoundLabel *lblDups1 = nullptr;
+        PictureButton *cmdNext = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdUpdate = nullptr;
+        PictureButton *cmdDelete = nullptr;
+        PictureButton *cmdClose = nullptr;
+        PictureButton *cmdCheck = nullptr;
+        RiddleBodyLabels lblRiddle{};
+        // txtRiddle1 to txtRiddle6: the body parts as the update stores them.
+        std::array<TextBox *, 6> txtRiddle1to6{};
+        BoundLabel *lblAnswer = nullptr;
+        BoundLabel *lblAuthor = nullptr;
+    };
+
+    Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
     std::unique_ptr<DuplicateLookup> m_duplicates;
-
-    RiddleParts displayrParts; // displayr1 to displayr6
-    QString displayr;
-    RiddleParts riddlebody;    // riddlebody1 to riddlebody6
+    std::unique_ptr<AnswerFinder> m_finder;
     std::optional<Bookmark> m_shownRiddle;
 };

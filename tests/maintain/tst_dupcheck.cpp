@@ -1,5 +1,6 @@
 #include "tst_maintain.h"
 
+#include "AnswerListScreen.h"
 #include "app/Main.h"
 #include "data/RecordCursor.h"
 #include "fixtures/ScreenFixture.h"
@@ -7,7 +8,6 @@
 #include "maintain/DuplicateCheckScreen.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
-#include "platform/Look.h"
 #include "platform/Screens.h"
 
 #include <QFile>
@@ -69,47 +69,17 @@ public:
 
 // The duplicate-check screen as the user meets it: loaded hidden at
 // start-up, its list filled by the loader's ticks, then shown.
-struct CheckScreen
+struct CheckScreen : AnswerListScreen
 {
-    enum Loading { Finished, Running };
     enum Showing { Shown, LeftHidden };
     explicit CheckScreen(Loading loading = Finished, Showing showing = Shown)
+        : AnswerListScreen(ScreenName::DuplicateCheck)
     {
-        Forms::Load(ScreenName::DuplicateCheck);
-        Forms::Hide(ScreenName::DuplicateCheck);
-        form = Forms::Find(ScreenName::DuplicateCheck);
-        timer = form->Control<FormTimer>(QStringLiteral("TimerEdit1"));
-        list = form->Control<SortedListBox>(QStringLiteral("lstAnswers2"));
-        body = form->Control<MemoBox>(QStringLiteral("txtRiddle"));
         author = form->Control<BoundLabel>(QStringLiteral("lblAuthor"));
-        figure = form->Control<BoundLabel>(QStringLiteral("lblDups1"));
         if (loading == Finished)
             FinishLoading();
         if (showing == Shown)
             Forms::Show(ScreenName::DuplicateCheck);
-    }
-    void FinishLoading() const
-    {
-        for (int tick = 0; tick < 1000 && timer->Enabled(); ++tick)
-            timer->Fire();
-    }
-    PictureButton *Button(const char *name) const { return form->Control<PictureButton>(QString::fromLatin1(name)); }
-    void Press(const char *name) const { Button(name)->click(); }
-    void Select(const QString &entry) const
-    {
-        for (qsizetype i = 0; i < list->ListCount(); ++i)
-            if (list->List(i) == entry) {
-                list->SetListIndex(i);
-                return;
-            }
-        QFAIL("no such entry");
-    }
-    QStringList Listed() const
-    {
-        QStringList entries;
-        for (qsizetype i = 0; i < list->ListCount(); ++i)
-            entries << list->List(i);
-        return entries;
     }
     bool Shows(const RiddleRecord &riddle) const
     {
@@ -158,12 +128,7 @@ struct CheckScreen
         }
     }
 
-    Form *form = nullptr;
-    FormTimer *timer = nullptr;
-    SortedListBox *list = nullptr;
-    MemoBox *body = nullptr;
     BoundLabel *author = nullptr;
-    BoundLabel *figure = nullptr;
 };
 
 } // namespace
@@ -201,16 +166,13 @@ void TestMaintain::checkControlsStandAsDesigned()
     TestDatabase db; // no riddles: the labels keep what the load gave them
     ScreenFixture screens;
     CheckScreen s;
+    CheckStandsAsDesigned(s.form, name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
     QWidget *control = s.form->ControlWidget(name);
-    QCOMPARE(control->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     QVERIFY(control->isVisible());
-    QCOMPARE(control->toolTip(), toolTip);
-    if (auto *button = qobject_cast<PictureButton *>(control)) {
-        QCOMPARE(button->text(), text);
+    if (auto *button = qobject_cast<PictureButton *>(control))
         QCOMPARE(button->HasDisabledPicture(), disabledPicture);
-    } else if (auto *label = qobject_cast<BoundLabel *>(control)) {
-        QCOMPARE(label->Caption(), text);
-    }
 }
 
 void TestMaintain::checkWindowKeysAndTabOrder()

@@ -1,5 +1,6 @@
 #include "tst_maintain.h"
 
+#include "AnswerListScreen.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
@@ -18,7 +19,7 @@ const QString AnswerMessage = QStringLiteral(
     "The riddle you have modified has an answer greater then 255 characters, and will not fit in the database. "
     "Please email the riddle to me at enigmora@example.org, and I will adjust the program to accomodate it.");
 
-// In the table's order; by answer the list reads apple, it's, zebra.
+// In the table's order.
 const QVector<RiddleRecord> Riddles = {
     MakeRiddle(QStringLiteral("body one"), QStringLiteral("apple"), QStringLiteral("Ann")),
     MakeRiddle(QStringLiteral("body two"), QStringLiteral("it's"), QStringLiteral("Ben")),
@@ -26,51 +27,21 @@ const QVector<RiddleRecord> Riddles = {
     MakeRiddle(QStringLiteral("body four"), QStringLiteral("zebra"), QStringLiteral("Di")),
     MakeRiddle(QStringLiteral("body five"), QStringLiteral("it's"), QStringLiteral("Ed")),
 };
+// The list of their answers, each spelling once.
+const QStringList ByAnswer = {QStringLiteral("apple"), QStringLiteral("it's"), QStringLiteral("zebra")};
 
 // The edit screen as the user meets it: loaded hidden at start-up, its list
 // filled by the loader's ticks, then shown.
-struct EditScreen
+struct EditScreen : AnswerListScreen
 {
-    enum Loading { Finished, Running };
     explicit EditScreen(Loading loading = Finished)
+        : AnswerListScreen(ScreenName::Edit)
     {
-        Forms::Load(ScreenName::Edit);
-        Forms::Hide(ScreenName::Edit);
-        form = Forms::Find(ScreenName::Edit);
-        timer = form->findChild<FormTimer *>(QStringLiteral("TimerEdit1"));
-        list = form->Control<SortedListBox>(QStringLiteral("lstAnswers2"));
-        body = form->Control<MemoBox>(QStringLiteral("txtRiddle"));
         answer = form->Control<TextBox>(QStringLiteral("txtAnswer(0)"));
         author = form->Control<TextBox>(QStringLiteral("txtAuthor(1)"));
-        figure = form->Control<BoundLabel>(QStringLiteral("lblDups1"));
-        for (const char *name : {"cmdNext", "cmdPrevious", "cmdUpdate", "cmdDelete", "cmdHelp", "cmdClose", "cmdCheck"})
-            buttons.insert(QString::fromLatin1(name), form->Control<PictureButton>(QString::fromLatin1(name)));
         if (loading == Finished)
             FinishLoading();
         Forms::Show(ScreenName::Edit);
-    }
-    void FinishLoading() const
-    {
-        for (int tick = 0; tick < 1000 && timer->Enabled(); ++tick)
-            timer->Fire();
-    }
-    PictureButton *Button(const char *name) const { return buttons.value(QString::fromLatin1(name)); }
-    void Press(const char *name) const { Button(name)->click(); }
-    void Select(const QString &entry) const
-    {
-        for (qsizetype i = 0; i < list->ListCount(); ++i)
-            if (list->List(i) == entry) {
-                list->SetListIndex(i);
-                return;
-            }
-        QFAIL("no such entry");
-    }
-    QStringList Listed() const
-    {
-        QStringList entries;
-        for (qsizetype i = 0; i < list->ListCount(); ++i)
-            entries << list->List(i);
-        return entries;
     }
     // What the three boxes show, as a riddle.
     RiddleRecord Shown() const { return MakeRiddle(body->Text(), answer->Text(), author->Text()); }
@@ -80,15 +51,14 @@ struct EditScreen
         body->moveCursor(QTextCursor::End);
         QTest::keyClicks(body->viewport(), text);
     }
+    void UpdateWithBodyEnding(const QString &text) const
+    {
+        TypeAtEndOfBody(text);
+        Press("cmdUpdate");
+    }
 
-    Form *form = nullptr;
-    FormTimer *timer = nullptr;
-    SortedListBox *list = nullptr;
-    MemoBox *body = nullptr;
     TextBox *answer = nullptr;
     TextBox *author = nullptr;
-    BoundLabel *figure = nullptr;
-    QHash<QString, PictureButton *> buttons;
 };
 
 // The stored riddles, with the one at `index` replaced (or removed when
@@ -151,8 +121,7 @@ void TestMaintain::refusedUpdateCanBeUndone()
     EditScreen edit;
 
     edit.body->SetText(Repeated(u'b', 1530));
-    edit.TypeAtEndOfBody(QStringLiteral("c"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral("c"));
     QCOMPARE(edit.body->Text(), BodyMessage);
     QVERIFY(SameRiddles(db.Riddles(), Riddles));
 
@@ -210,15 +179,14 @@ void TestMaintain::firstRiddleIsShownWhileTheCursorStandsOnTheLast()
     EditScreen edit;
 
     QVERIFY(SameRiddle(edit.Shown(), Riddles[0]));
-    QCOMPARE(edit.Listed(), (QStringList{QStringLiteral("apple"), QStringLiteral("it's"), QStringLiteral("zebra")}));
+    QCOMPARE(edit.Listed(), ByAnswer);
     QCOMPARE(edit.list->ListIndex(), -1);
     QVERIFY(edit.list->isEnabled());
     QCOMPARE(edit.figure->Caption(), QStringLiteral("No"));
     QVERIFY(!edit.Button("cmdNext")->isEnabled());
     QVERIFY(!edit.Button("cmdPrevious")->isEnabled());
 
-    edit.TypeAtEndOfBody(QStringLiteral(" changed"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral(" changed"));
 
     const RiddleRecord stored = MakeRiddle(QStringLiteral("body one changed"), QStringLiteral("apple"), QStringLiteral("Ann"));
     QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 0, &stored)));
@@ -319,8 +287,7 @@ void TestMaintain::listClickAndArrowsStepThroughAnAnswer()
     VisitOtherScreen();
     edit.Press("cmdPrevious");
     QVERIFY(SameRiddle(edit.Shown(), Riddles[2]));
-    edit.TypeAtEndOfBody(QStringLiteral("!"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral("!"));
     const RiddleRecord stored = MakeRiddle(QStringLiteral("body three!"), QStringLiteral("it's"), QStringLiteral("Cy"));
     QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 2, &stored)));
 
@@ -345,16 +312,14 @@ void TestMaintain::deletedRiddleIsNoLongerShown()
 
     // No riddle is shown now: neither button touches the riddle the cursor
     // reopened on, nor any other.
-    edit.TypeAtEndOfBody(QStringLiteral(" again"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral(" again"));
     edit.Press("cmdDelete");
     QVERIFY(SameRiddles(db.Riddles(), afterDelete));
-    QCOMPARE(edit.Listed(), (QStringList{QStringLiteral("apple"), QStringLiteral("it's"), QStringLiteral("zebra")}));
+    QCOMPARE(edit.Listed(), ByAnswer);
 
     // A selection shows a riddle again, and both work on it.
     edit.Select(QStringLiteral("it's"));
-    edit.TypeAtEndOfBody(QStringLiteral("?"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral("?"));
     const RiddleRecord stored = MakeRiddle(QStringLiteral("body two?"), QStringLiteral("it's"), QStringLiteral("Ben"));
     QVERIFY(SameRiddles(db.Riddles(), With(afterDelete, 1, &stored)));
     edit.Press("cmdDelete");
@@ -560,15 +525,14 @@ void TestMaintain::loadingHoldsTheListAndTheButtons()
 
     edit.FinishLoading();
     QVERIFY(!edit.timer->Enabled());
-    QCOMPARE(edit.Listed(), (QStringList{QStringLiteral("apple"), QStringLiteral("it's"), QStringLiteral("zebra")}));
+    QCOMPARE(edit.Listed(), ByAnswer);
     QCOMPARE(edit.list->ListIndex(), -1);
     QVERIFY(edit.list->isEnabled());
     QVERIFY(edit.Button("cmdUpdate")->isEnabled());
     QVERIFY(edit.Button("cmdDelete")->isEnabled());
     QVERIFY(SameRiddle(edit.Shown(), Riddles[4]));
 
-    edit.TypeAtEndOfBody(QStringLiteral(" stored"));
-    edit.Press("cmdUpdate");
+    edit.UpdateWithBodyEnding(QStringLiteral(" stored"));
     const RiddleRecord stored = MakeRiddle(QStringLiteral("body five stored"), QStringLiteral("it's"), QStringLiteral("Ed"));
     QVERIFY(SameRiddles(db.Riddles(), With(Riddles, 4, &stored)));
 }

@@ -1,4 +1,4 @@
-#include "maintain/ReadFailure.h"
+#include "screenparts/ReadFailure.h"
 
 #include "data/RecordCursor.h"
 #include "platform/CursorEvents.h"
