@@ -649,6 +649,11 @@ Field RecordSet::Fields(const QString &name) const
 
 int RecordSet::FieldIndex(const QString &name) const
 {
+    // The screens name fields as the file spells them, many times a row;
+    // only another spelling pays for folding the name's case.
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns.at(c) == name)
+            return c;
     return m_columnIndex.value(name.toLower(), -1);
 }
 
