@@ -157,17 +157,7 @@ void TestRandomRiddle::controlsStandAsDesigned()
     TestDatabase db;
     ScreenFixture fixture;
     RandomScreen s;
-    QWidget *control = s.form->ControlWidget(name);
-    QCOMPARE(control->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QCOMPARE(control->toolTip(), toolTip);
-    if (auto *button = qobject_cast<PictureButton *>(control))
-        QCOMPARE(button->text(), text);
-    else if (auto *label = qobject_cast<BoundLabel *>(control))
-        QCOMPARE(label->Caption(), text);
-    else if (auto *memo = qobject_cast<MemoBox *>(control))
-        QCOMPARE(memo->Text(), text);
-    else if (auto *box = qobject_cast<TextBox *>(control))
-        QCOMPARE(box->Text(), text);
+    CheckStandsAsDesigned(s.form, name, twips, text, toolTip);
 }
 
 void TestRandomRiddle::showsItselfInItsLoadAndHoldsTheDrawWhileLoading()

@@ -191,18 +191,10 @@ void TestSelectByAuthor::controlsStandAsDesigned()
     TestDatabase db;
     ScreenFixture fixture;
     Screen s;
-    QWidget *control = s.form->ControlWidget(name);
-    QCOMPARE(control->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QCOMPARE(control->toolTip(), toolTip);
-    QVERIFY(control->isVisibleTo(s.form));
-    if (auto *button = qobject_cast<PictureButton *>(control))
-        QCOMPARE(button->text(), text);
-    else if (auto *label = qobject_cast<BoundLabel *>(control))
-        QCOMPARE(label->Caption(), text);
-    else if (auto *memo = qobject_cast<MemoBox *>(control))
-        QCOMPARE(memo->Text(), text);
-    else if (auto *box = qobject_cast<TextBox *>(control))
-        QCOMPARE(box->Text(), text);
+    CheckStandsAsDesigned(s.form, name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(s.form->ControlWidget(name)->isVisibleTo(s.form));
 }
 
 void TestSelectByAuthor::openedWhileLoadingThenStoppedByEsc()
