@@ -423,13 +423,9 @@ void TestRandomRiddle::closeAndShowAgainKeepsEverything()
     const QString riddle = s.riddle();
     const QString answer = s.answerBox()->Text();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::RandomRiddle), s.form);
-    Forms::Show(ScreenName::RandomRiddle);
-    ProcessEvents();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::RandomRiddle);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.riddle(), riddle);
     QVERIFY(s.answerShown());
     QCOMPARE(s.answerBox()->Text(), answer);

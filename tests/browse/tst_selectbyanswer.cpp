@@ -278,13 +278,9 @@ void TestSelectByAnswer::closeAndShowAgainKeepsEverything()
     s.next()->click();
     s.copy()->click();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::SelectByAnswer), s.form);
-
-    s.Show();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::SelectByAnswer);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.list()->ListCount(), 3);
     QCOMPARE(s.list()->ListIndex(), 0);
     QCOMPARE(s.riddle(), QStringLiteral("Echo two"));

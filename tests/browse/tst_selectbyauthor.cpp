@@ -431,13 +431,9 @@ void TestSelectByAuthor::closeAndShowAgainKeepsEverything()
     s.answerBox()->setText(QStringLiteral("typed"));
     s.exportButton()->click();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::SelectByAuthor), s.form);
-
-    s.Show();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::SelectByAuthor);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.list()->ListCount(), 3);
     QCOMPARE(s.list()->ListIndex(), 0);
     QCOMPARE(s.riddle(), QStringLiteral("Ann two"));
