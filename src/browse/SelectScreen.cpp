@@ -10,9 +10,9 @@
 #include "platform/Screens.h"
 
 namespace {
-QString FromName(const char *text)
+QString FromName(const char *name)
 {
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(name);
 }
 } // namespace
 
