@@ -8,7 +8,6 @@
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
-#include "screenparts/RiddleClipboardText.h"
 #include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
