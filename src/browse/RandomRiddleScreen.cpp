@@ -103,30 +103,32 @@ RandomRiddleScreen::RandomRiddleScreen()
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .timers = TimerTable, .bindings = BindingTable});
 
-    lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
-    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    lblRandom = Control<BoundLabel>(QStringLiteral("lblRandom"));
+    m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    m_ui.txtAnswer = Control<TextBox>(QStringLiteral("txtAnswer"));
+    m_ui.cmdReveal = Control<PictureButton>(QStringLiteral("cmdReveal"));
+    m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+    m_ui.cmdRandom = Control<PictureButton>(QStringLiteral("cmdRandom"));
+    m_ui.cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
-    cmdRandom = Control<PictureButton>(QStringLiteral("cmdRandom"));
-    cmdReveal = Control<PictureButton>(QStringLiteral("cmdReveal"));
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+    m_ui.lblRandom = Control<BoundLabel>(QStringLiteral("lblRandom"));
     // The two boxes are drawn without a border.
-    txtRiddle->setFrameShape(QFrame::NoFrame);
-    txtAnswer->setFrame(false);
+    m_ui.txtRiddle->setFrameShape(QFrame::NoFrame);
+    m_ui.txtAnswer->setFrame(false);
     m_loader = std::make_unique<IncrementalListLoader>(*this, LoaderRow);
     m_clipping = std::make_unique<RiddleClipping>(*this, CopiedLabels);
 
     DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
 
-    connect(cmdRandom, &PictureButton::Click, this, &RandomRiddleScreen::RandomAnswerPick);
-    connect(cmdReveal, &PictureButton::Click, this, &RandomRiddleScreen::Reveal);
-    connect(Control<PictureButton>(QStringLiteral("cmdCopy")), &PictureButton::Click, this,
+    connect(m_ui.cmdRandom, &PictureButton::Click, this, &RandomRiddleScreen::RandomAnswerPick);
+    connect(m_ui.cmdReveal, &PictureButton::Click, this, &RandomRiddleScreen::Reveal);
+    connect(m_ui.cmdCopy, &PictureButton::Click, this,
             [this] { m_clipping->Click(RiddleClipping::Format::Copy, nullptr); });
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &RandomRiddleScreen::Close);
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &RandomRiddleScreen::Close);
 }
 
 RandomRiddleScreen::~RandomRiddleScreen() = default;
@@ -136,19 +138,19 @@ void RandomRiddleScreen::OnLoad()
     // Seeded once for the run: seeding from the clock at every draw gives
     // the same riddle again to draws that follow one another quickly.
     Randomize();
-    txtAnswer->SetLocked(true);
-    txtAnswer->setVisible(true);
-    cmdReveal->setVisible(false);
-    cmdReveal->setEnabled(false);
+    m_ui.txtAnswer->SetLocked(true);
+    m_ui.txtAnswer->setVisible(true);
+    m_ui.cmdReveal->setVisible(false);
+    m_ui.cmdReveal->setEnabled(false);
     ListLoaderStart start;
     start.afterTimerOff = [this] {
-        cmdRandom->setEnabled(false);
-        txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
+        m_ui.cmdRandom->setEnabled(false);
+        m_ui.txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
         // Until the first draw the body and the author keep their texts; the
         // answer box and the loader label follow the list cursor.
-        for (BoundLabel *part : lblRiddle)
+        for (BoundLabel *part : m_ui.lblRiddle)
             part->SetDataField(QString());
-        lblAuthor->SetDataField(QString());
+        m_ui.lblAuthor->SetDataField(QString());
     };
     start.cursors = {&DataDisplay1()};
     // The screen is on view while its list starts; at start-up it is hidden
@@ -171,9 +173,9 @@ void RandomRiddleScreen::RandomAnswerPick()
         return;
     // A product that rounds up to the count itself still draws the last entry.
     const qsizetype position = std::min(count, qsizetype(std::floor(double(count) * Rnd())) + 1);
-    lblRandom->setText(QString::number(position));
+    m_ui.lblRandom->setText(QString::number(position));
     RecordSet &riddles = DataDisplay1().Recordset();
-    const DataStatus found = riddles.FindFirst(AnswerField, lstAnswers->List(position - 1));
+    const DataStatus found = riddles.FindFirst(AnswerField, m_ui.lstAnswers->List(position - 1));
     m_loader->EntryPicked();
     if (!found.ok()) {
         // The cursor stayed where it was: the screen stays as it is.
@@ -184,25 +186,22 @@ void RandomRiddleScreen::RandomAnswerPick()
     // as it is.
     if (!OnAStoredRiddle(riddles))
         return;
-    txtAnswer->setVisible(false);
-    cmdReveal->setVisible(true);
+    m_ui.txtAnswer->setVisible(false);
+    m_ui.cmdReveal->setVisible(true);
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-    lblAuthor->SetDataField(QStringLiteral("Author"));
-    for (int i = 0; i < 6; ++i)
-        m_displayParts[i] = lblRiddle[i]->Caption();
-    m_display = JoinRiddleBody(m_displayParts);
-    txtRiddle->SetText(m_display);
-    txtRiddle->setEnabled(true);
-    txtRiddle->SetLocked(true);
-    cmdRandom->setEnabled(true);
-    cmdReveal->setEnabled(true);
+        m_ui.lblRiddle[i]->SetDataField(RiddlePartFields[i]);
+    m_ui.lblAuthor->SetDataField(QStringLiteral("Author"));
+    ShowJoinedBody(m_ui.lblRiddle, *m_ui.txtRiddle);
+    m_ui.txtRiddle->setEnabled(true);
+    m_ui.txtRiddle->SetLocked(true);
+    m_ui.cmdRandom->setEnabled(true);
+    m_ui.cmdReveal->setEnabled(true);
 }
 
 void RandomRiddleScreen::Reveal()
 {
-    cmdReveal->setVisible(false);
-    txtAnswer->setVisible(true);
+    m_ui.cmdReveal->setVisible(false);
+    m_ui.txtAnswer->setVisible(true);
 }
 
 RecordCursor &RandomRiddleScreen::DataDisplay1() const

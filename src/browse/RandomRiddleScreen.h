@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "screenparts/RiddleBodyLabels.h"
 
-#include <array>
 #include <memory>
 
 class BoundLabel;
@@ -35,18 +35,24 @@ private:
     void Close();
     RecordCursor &DataDisplay1() const;
 
-    SortedListBox *lstAnswers;
-    MemoBox *txtRiddle;
-    TextBox *txtAnswer;
-    BoundLabel *lblAuthor;
-    BoundLabel *lblRandom;
-    std::array<BoundLabel *, 6> lblRiddle{};
-    PictureButton *cmdRandom;
-    PictureButton *cmdReveal;
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        MemoBox *txtRiddle = nullptr;
+        TextBox *txtAnswer = nullptr;
+        PictureButton *cmdReveal = nullptr;
+        BoundLabel *lblAuthor = nullptr;
+        PictureButton *cmdRandom = nullptr;
+        PictureButton *cmdCopy = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdClose = nullptr;
+        SortedListBox *lstAnswers = nullptr;
+        RiddleBodyLabels lblRiddle{};
+        BoundLabel *lblRandom = nullptr;
+    };
+
+    Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
     std::unique_ptr<RiddleClipping> m_clipping;
-
-    std::array<QString, 6> m_displayParts; // displayr1 to displayr6
-    QString m_display;
 };

@@ -10,9 +10,9 @@
 #include "platform/Screens.h"
 
 namespace {
-QString FromName(const char *text)
+QString FromName(const char *name)
 {
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(name);
 }
 } // namespace
 
@@ -30,36 +30,38 @@ SelectScreen::SelectScreen(const SelectScreenDesign &design)
     Build(design.tables);
     DataDisplay1().SetOrderField(m_keyField);
 
-    lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
-    txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
-    m_shownLabel = Control<BoundLabel>(FromName(design.shownLabel));
-    m_shownBox = design.shownBox ? Control<TextBox>(FromName(design.shownBox)) : nullptr;
-    m_positionLabel = Control<BoundLabel>(FromName(design.positionLabel));
-    lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
+    m_ui.lstAnswers = Control<SortedListBox>(QStringLiteral("lstAnswers"));
+    m_ui.txtRiddle = Control<MemoBox>(QStringLiteral("txtRiddle"));
+    m_ui.shownBox = design.shownBox ? Control<TextBox>(FromName(design.shownBox)) : nullptr;
+    m_ui.positionLabel = Control<BoundLabel>(FromName(design.positionLabel));
+    m_ui.lblDups1 = Control<BoundLabel>(QStringLiteral("lblDups1"));
+    m_ui.cmdFindPrevious = Control<PictureButton>(QStringLiteral("cmdFindPrevious"));
+    m_ui.cmdFindNext = Control<PictureButton>(QStringLiteral("cmdFindNext"));
+    m_ui.cmdStop = Control<PictureButton>(QStringLiteral("cmdStop"));
+    m_ui.cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
+    m_ui.cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.shownLabel = Control<BoundLabel>(FromName(design.shownLabel));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
-    cmdFindNext = Control<PictureButton>(QStringLiteral("cmdFindNext"));
-    cmdFindPrevious = Control<PictureButton>(QStringLiteral("cmdFindPrevious"));
-    cmdStop = Control<PictureButton>(QStringLiteral("cmdStop"));
-    cmdCopy = Control<PictureButton>(QStringLiteral("cmdCopy"));
-    cmdExport = Control<PictureButton>(QStringLiteral("cmdExport"));
+        m_ui.lblRiddle[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
     m_loader = std::make_unique<IncrementalListLoader>(*this, design.loader);
     m_duplicates = std::make_unique<DuplicateLookup>(*this, design.duplicates);
     m_clipping = std::make_unique<RiddleClipping>(*this, design.clipping);
 
     DataDisplay1().SetRepositionHandler([] { SetDefaultPointer(); });
-    SetDefaultButton(cmdFindNext);
-    SetCancelButton(cmdStop);
+    SetDefaultButton(m_ui.cmdFindNext);
+    SetCancelButton(m_ui.cmdStop);
 
-    connect(lstAnswers, &SortedListBox::Click, this, &SelectScreen::ListClick);
-    connect(cmdFindNext, &PictureButton::Click, this, &SelectScreen::FindNext);
-    connect(cmdFindPrevious, &PictureButton::Click, this, &SelectScreen::FindPrevious);
-    connect(cmdCopy, &PictureButton::Click, this,
-            [this] { m_clipping->Click(RiddleClipping::Format::Copy, cmdExport); });
-    connect(cmdExport, &PictureButton::Click, this,
-            [this] { m_clipping->Click(RiddleClipping::Format::Exchange, cmdCopy); });
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &SelectScreen::Close);
+    connect(m_ui.lstAnswers, &SortedListBox::Click, this, &SelectScreen::ListClick);
+    connect(m_ui.cmdFindNext, &PictureButton::Click, this, &SelectScreen::FindNext);
+    connect(m_ui.cmdFindPrevious, &PictureButton::Click, this, &SelectScreen::FindPrevious);
+    connect(m_ui.cmdCopy, &PictureButton::Click, this,
+            [this] { m_clipping->Click(RiddleClipping::Format::Copy, m_ui.cmdExport); });
+    connect(m_ui.cmdExport, &PictureButton::Click, this,
+            [this] { m_clipping->Click(RiddleClipping::Format::Exchange, m_ui.cmdCopy); });
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &SelectScreen::Close);
 }
 
 SelectScreen::~SelectScreen() = default;
@@ -69,30 +71,30 @@ void SelectScreen::OnLoad()
     Clipboard::Clear();
     ListLoaderStart start;
     start.afterTimerOff = [this] {
-        txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
+        m_ui.txtRiddle->SetText(QStringLiteral("The riddle will be displayed here."));
         // Until the first selection only the loader label follows the
         // list cursor; the rest keep their texts.
-        for (BoundLabel *part : lblRiddle)
+        for (BoundLabel *part : m_ui.lblRiddle)
             part->SetDataField(QString());
-        m_shownLabel->SetDataField(QString());
+        m_ui.shownLabel->SetDataField(QString());
     };
     start.cursors = {&DataDisplay1(), &Cursor(QStringLiteral("DataDups1"))};
     start.repaint = [this] { Repaint(); };
     m_loader->Start(start);
-    lblDups1->setText(QStringLiteral("No"));
-    cmdFindNext->setEnabled(false);
-    cmdFindPrevious->setEnabled(false);
+    m_ui.lblDups1->setText(QStringLiteral("No"));
+    m_ui.cmdFindNext->setEnabled(false);
+    m_ui.cmdFindPrevious->setEnabled(false);
     if (m_holdsListAfterLoad) {
         // Changes nothing while loading runs; over an empty table it takes
         // back the finished setting that the opening gave.
-        lstAnswers->setEnabled(false);
-        cmdStop->setEnabled(true);
+        m_ui.lstAnswers->setEnabled(false);
+        m_ui.cmdStop->setEnabled(true);
     }
 }
 
 void SelectScreen::ListClick()
 {
-    const QString entry = lstAnswers->Text();
+    const QString entry = m_ui.lstAnswers->Text();
     RecordSet &riddles = DataDisplay1().Recordset();
     DataStatus why = riddles.FindFirst(m_keyField, entry);
     // A find that matches nothing leaves the cursor on the riddle shown
@@ -108,40 +110,40 @@ void SelectScreen::ListClick()
     }
     m_duplicates->Run(entry);
     m_loader->EntryPicked();
-    m_positionLabel->setText(QString::number(lstAnswers->ListIndex() + 1));
+    m_ui.positionLabel->setText(QString::number(m_ui.lstAnswers->ListIndex() + 1));
     for (int i = 0; i < 6; ++i)
-        lblRiddle[i]->SetDataField(RiddlePartFields[i]);
-    m_shownLabel->SetDataField(m_shownField);
+        m_ui.lblRiddle[i]->SetDataField(RiddlePartFields[i]);
+    m_ui.shownLabel->SetDataField(m_shownField);
     ShowRiddle();
 }
 
 void SelectScreen::ShowNoRiddle()
 {
     m_loader->EntryPicked();
-    m_positionLabel->setText(QString::number(lstAnswers->ListIndex() + 1));
+    m_ui.positionLabel->setText(QString::number(m_ui.lstAnswers->ListIndex() + 1));
     // Detached, the labels hold no riddle, and Copy and Export see none.
-    for (BoundLabel *part : lblRiddle) {
+    for (BoundLabel *part : m_ui.lblRiddle) {
         part->SetDataField(QString());
         part->setText(QString());
     }
-    m_shownLabel->SetDataField(QString());
-    m_shownLabel->setText(QString());
-    lblDups1->setText(QStringLiteral("No"));
-    cmdFindNext->setEnabled(false);
-    cmdFindPrevious->setEnabled(false);
+    m_ui.shownLabel->SetDataField(QString());
+    m_ui.shownLabel->setText(QString());
+    m_ui.lblDups1->setText(QStringLiteral("No"));
+    m_ui.cmdFindNext->setEnabled(false);
+    m_ui.cmdFindPrevious->setEnabled(false);
     ShowRiddle();
 }
 
 void SelectScreen::FindNext()
 {
-    Step(DataDisplay1().Recordset().FindNext(m_keyField, lstAnswers->List(lstAnswers->ListIndex())),
-         QStringLiteral("next"));
+    const QString entry = m_ui.lstAnswers->List(m_ui.lstAnswers->ListIndex());
+    Step(DataDisplay1().Recordset().FindNext(m_keyField, entry), QStringLiteral("next"));
 }
 
 void SelectScreen::FindPrevious()
 {
-    Step(DataDisplay1().Recordset().FindPrevious(m_keyField, lstAnswers->List(lstAnswers->ListIndex())),
-         QStringLiteral("previous"));
+    const QString entry = m_ui.lstAnswers->List(m_ui.lstAnswers->ListIndex());
+    Step(DataDisplay1().Recordset().FindPrevious(m_keyField, entry), QStringLiteral("previous"));
 }
 
 void SelectScreen::Step(const DataStatus &found, const QString &which)
@@ -162,13 +164,10 @@ QString SelectScreen::KeyNoun() const
 
 void SelectScreen::ShowRiddle()
 {
-    for (int i = 0; i < 6; ++i)
-        m_displayParts[i] = lblRiddle[i]->Caption();
-    m_display = JoinRiddleBody(m_displayParts);
-    txtRiddle->SetText(m_display);
+    ShowJoinedBody(m_ui.lblRiddle, *m_ui.txtRiddle);
     // Whatever the user typed into the box goes; nothing ever read it.
-    if (m_shownBox)
-        m_shownBox->SetText(m_shownLabel->Caption());
+    if (m_ui.shownBox)
+        m_ui.shownBox->SetText(m_ui.shownLabel->Caption());
 }
 
 RecordCursor &SelectScreen::DataDisplay1() const

@@ -4,11 +4,11 @@
 #include "platform/Look.h"
 #include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"
+#include "screenparts/RiddleBodyLabels.h"
 #include "screenparts/RiddleClipping.h"
 
 #include <QString>
 #include <QVector>
-#include <array>
 #include <memory>
 
 class BoundLabel;
@@ -81,27 +81,35 @@ private:
     void Close();
     RecordCursor &DataDisplay1() const;
 
+    // The controls the code uses, in the order of the tables; the labels
+    // and the box that differ between the two designs are named for the
+    // part they play.
+    struct Ui
+    {
+        SortedListBox *lstAnswers = nullptr;
+        MemoBox *txtRiddle = nullptr;
+        // The select-by-author screen's answer box; null on the other.
+        TextBox *shownBox = nullptr;
+        BoundLabel *positionLabel = nullptr;
+        BoundLabel *lblDups1 = nullptr;
+        PictureButton *cmdFindPrevious = nullptr;
+        PictureButton *cmdFindNext = nullptr;
+        PictureButton *cmdStop = nullptr;
+        PictureButton *cmdExport = nullptr;
+        PictureButton *cmdCopy = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdClose = nullptr;
+        BoundLabel *shownLabel = nullptr;
+        RiddleBodyLabels lblRiddle{};
+    };
+
     QString m_keyField;
     QString m_shownField;
     bool m_holdsListAfterLoad;
 
-    SortedListBox *lstAnswers;
-    MemoBox *txtRiddle;
-    BoundLabel *m_shownLabel;
-    TextBox *m_shownBox;
-    BoundLabel *m_positionLabel;
-    BoundLabel *lblDups1;
-    std::array<BoundLabel *, 6> lblRiddle{};
-    PictureButton *cmdFindNext;
-    PictureButton *cmdFindPrevious;
-    PictureButton *cmdStop;
-    PictureButton *cmdCopy;
-    PictureButton *cmdExport;
+    Ui m_ui;
 
     std::unique_ptr<IncrementalListLoader> m_loader;
     std::unique_ptr<DuplicateLookup> m_duplicates;
     std::unique_ptr<RiddleClipping> m_clipping;
-
-    std::array<QString, 6> m_displayParts; // displayr1 to displayr6
-    QString m_display;
 };

@@ -1,5 +1,6 @@
 #include "browse/BrowseScreens.h"
 #include "browse/RandomRiddleScreen.h"
+#include "fixtures/BrowseScreenFixture.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
@@ -7,51 +8,40 @@
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
-#include "screenparts/RiddleClipboardText.h"
 #include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
 
 namespace {
 
-const QString FirstRiddleText = QStringLiteral("The riddle will be displayed here.");
 const QString FirstAuthorText = QStringLiteral("The author will be displayed here.");
 constexpr quint32 Seed = 20240611;
 
 // The random-riddle screen as its load leaves it: shown, its list loading.
-// Ticks are given by hand and the generator is seeded, so every draw is
-// known.
-struct RandomScreen
+// The generator is seeded, so every draw is known.
+struct RandomScreen : BrowseScreenFixture
 {
     RandomScreen()
-        : form(static_cast<RandomRiddleScreen *>(Forms::Load(ScreenName::RandomRiddle)))
+        : RandomScreen(static_cast<RandomRiddleScreen *>(Forms::Load(ScreenName::RandomRiddle)))
     {
         RandomizeForTesting(Seed);
     }
-    template <class T>
-    T *c(const char *name) const
-    {
-        return form->Control<T>(QString::fromLatin1(name));
-    }
-    SortedListBox *list() const { return c<SortedListBox>("lstAnswers"); }
-    QStringList entries() const { return static_cast<SortedListModel *>(list()->model())->Entries(); }
-    MemoBox *riddleBox() const { return c<MemoBox>("txtRiddle"); }
-    QString riddle() const { return riddleBox()->Text(); }
     TextBox *answerBox() const { return c<TextBox>("txtAnswer"); }
     bool answerShown() const { return answerBox()->isVisibleTo(form); }
     QString author() const { return c<BoundLabel>("lblAuthor")->Caption(); }
     QString drawn() const { return c<BoundLabel>("lblRandom")->Caption(); }
     PictureButton *draw() const { return c<PictureButton>("cmdRandom"); }
     PictureButton *reveal() const { return c<PictureButton>("cmdReveal"); }
-    PictureButton *copy() const { return c<PictureButton>("cmdCopy"); }
-    FormTimer *timer() const { return form->Loader().Parts().timer; }
-    void TickToEnd()
-    {
-        for (int i = 0; form->Loader().IsLoading() && i < 200000; ++i)
-            timer()->Fire();
-    }
+    void TickToEnd() { BrowseScreenFixture::TickToEnd(200000); }
 
     RandomRiddleScreen *form;
+
+private:
+    explicit RandomScreen(RandomRiddleScreen *screen)
+        : BrowseScreenFixture(*screen, screen->Loader())
+        , form(screen)
+    {
+    }
 };
 
 QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
@@ -60,11 +50,6 @@ QVector<RiddleRecord> RiddlesWithAnswers(const QStringList &answers)
     for (qsizetype i = 0; i < answers.size(); ++i)
         riddles << MakeRiddle(QStringLiteral("Body %1").arg(i + 1), answers[i], QStringLiteral("Author %1").arg(i + 1));
     return riddles;
-}
-
-QString CopyText(const QString &body, const QString &answer, const QString &author)
-{
-    return RiddleCopyText(SplitRiddleBody(body), answer, author);
 }
 
 } // namespace
@@ -130,22 +115,17 @@ void TestRandomRiddle::looksAsDesigned()
 
 void TestRandomRiddle::controlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("toolTip");
-    const auto row = [](const char *name, QRect twips, const char *text, const char *tip) {
-        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << QString::fromUtf8(tip);
-    };
-    row("txtRiddle", {360, 960, 3975, 6015}, "The riddle will be displayed here.", "");
-    row("txtAnswer", {360, 7320, 3975, 285}, "", "");
-    row("cmdReveal", {1680, 7200, 1455, 375}, "Reveal Answer", "");
-    row("lblAuthor", {360, 7920, 3975, 255}, "The author will be displayed here.", "");
-    row("cmdRandom", {600, 8280, 1335, 375}, "Random Riddle", "");
-    row("cmdCopy", {2040, 8280, 615, 375}, "Copy", "Used to copy the currently displayed riddle to the clipboard.");
-    row("cmdHelp", {2760, 8280, 615, 375}, "Help", "Help with this screen");
-    row("cmdClose", {3480, 8280, 615, 375}, "Close", "Stop using Enigmora...Bye!");
-    row("lblAnswer", {3000, 5880, 375, 255}, "", "");
+    AddDesignedControlColumns();
+    AddDesignedControlRow("txtRiddle", {360, 960, 3975, 6015}, "The riddle will be displayed here.", "");
+    AddDesignedControlRow("txtAnswer", {360, 7320, 3975, 285}, "", "");
+    AddDesignedControlRow("cmdReveal", {1680, 7200, 1455, 375}, "Reveal Answer", "");
+    AddDesignedControlRow("lblAuthor", {360, 7920, 3975, 255}, "The author will be displayed here.", "");
+    AddDesignedControlRow("cmdRandom", {600, 8280, 1335, 375}, "Random Riddle", "");
+    AddDesignedControlRow("cmdCopy", {2040, 8280, 615, 375}, "Copy",
+                          "Used to copy the currently displayed riddle to the clipboard.");
+    AddDesignedControlRow("cmdHelp", {2760, 8280, 615, 375}, "Help", "Help with this screen");
+    AddDesignedControlRow("cmdClose", {3480, 8280, 615, 375}, "Close", "Stop using Enigmora...Bye!");
+    AddDesignedControlRow("lblAnswer", {3000, 5880, 375, 255}, "", "");
 }
 
 void TestRandomRiddle::controlsStandAsDesigned()
@@ -442,13 +422,9 @@ void TestRandomRiddle::closeAndShowAgainKeepsEverything()
     const QString riddle = s.riddle();
     const QString answer = s.answerBox()->Text();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::RandomRiddle), s.form);
-    Forms::Show(ScreenName::RandomRiddle);
-    ProcessEvents();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::RandomRiddle);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.riddle(), riddle);
     QVERIFY(s.answerShown());
     QCOMPARE(s.answerBox()->Text(), answer);

@@ -2,82 +2,29 @@
 #include "browse/SelectScreen.h"
 #include "data/RecordCursor.h"
 #include "fixtures/ScreenFixture.h"
+#include "fixtures/SelectScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
-#include "screenparts/RiddleClipboardText.h"
 #include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
 
 namespace {
 
-const QString FirstRiddleText = QStringLiteral("The riddle will be displayed here.");
-
-// The screen with its figures and buttons at hand. Loading is ticked by
-// hand; the event loop runs only once loading has ended, so the real timer
-// never races a test.
-struct AnswerScreen
+// The select-by-answer screen: the author shows in a label of its own.
+struct AnswerScreen : SelectScreenFixture
 {
     AnswerScreen()
-        : form(static_cast<SelectScreen *>(Forms::Load(ScreenName::SelectByAnswer)))
+        : SelectScreenFixture(ScreenName::SelectByAnswer)
     {
     }
-    template <class T>
-    T *c(const char *name) const
-    {
-        return form->Control<T>(QString::fromLatin1(name));
-    }
-    SortedListBox *list() const { return c<SortedListBox>("lstAnswers"); }
-    QString riddle() const { return c<MemoBox>("txtRiddle")->Text(); }
     QString author() const { return c<BoundLabel>("lblAuthor")->Caption(); }
-    QString figure() const { return c<BoundLabel>("lblDups1")->Caption(); }
     QString position() const { return c<BoundLabel>("LblAnswerIndex")->Caption(); }
-    PictureButton *next() const { return c<PictureButton>("cmdFindNext"); }
-    PictureButton *previous() const { return c<PictureButton>("cmdFindPrevious"); }
-    PictureButton *stop() const { return c<PictureButton>("cmdStop"); }
-    PictureButton *copy() const { return c<PictureButton>("cmdCopy"); }
-    PictureButton *exportButton() const { return c<PictureButton>("cmdExport"); }
-    FormTimer *timer() const { return form->Loader().Parts().timer; }
-    void TickToEnd()
-    {
-        for (int i = 0; form->Loader().IsLoading() && i < 1000; ++i)
-            timer()->Fire();
-    }
-    bool Select(const QString &entry)
-    {
-        const QStringList &entries = static_cast<SortedListModel *>(list()->model())->Entries();
-        return list()->SetListIndex(entries.indexOf(entry));
-    }
-    void Show()
-    {
-        Forms::Show(ScreenName::SelectByAnswer);
-        ProcessEvents();
-    }
-    // A click of the mouse on the entry, as the user gives it.
-    void ClickEntry(const QString &entry)
-    {
-        const QStringList &entries = static_cast<SortedListModel *>(list()->model())->Entries();
-        const QRect place = list()->visualRect(list()->model()->index(int(entries.indexOf(entry)), 0));
-        QVERIFY(place.isValid());
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, place.center());
-    }
-
-    SelectScreen *form;
 };
-
-QString CopyText(const QString &body, const QString &answer, const QString &author)
-{
-    return RiddleCopyText(SplitRiddleBody(body), answer, author);
-}
-
-QString ExchangeText(const QString &body, const QString &answer, const QString &author)
-{
-    return RiddleExchangeText(SplitRiddleBody(body), answer, author);
-}
 
 // Riddles with answers shared in the stored order, interleaved with others,
 // so that stepping has to follow riddleQuery's order.
@@ -330,13 +277,9 @@ void TestSelectByAnswer::closeAndShowAgainKeepsEverything()
     s.next()->click();
     s.copy()->click();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::SelectByAnswer), s.form);
-
-    s.Show();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::SelectByAnswer);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.list()->ListCount(), 3);
     QCOMPARE(s.list()->ListIndex(), 0);
     QCOMPARE(s.riddle(), QStringLiteral("Echo two"));

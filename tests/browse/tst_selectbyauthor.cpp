@@ -1,74 +1,33 @@
 #include "browse/BrowseScreens.h"
 #include "browse/SelectScreen.h"
 #include "fixtures/ScreenFixture.h"
+#include "fixtures/SelectScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
-#include "screenparts/RiddleClipboardText.h"
 #include "screenparts/RiddleClipping.h"
 
 #include <QtTest>
 
 namespace {
 
-const QString FirstRiddleText = QStringLiteral("The riddle will be displayed here.");
 const QString FirstAnswerText = QStringLiteral("The Answer will be displayed here.");
 
-// A select screen with its figures and buttons at hand. Loading is ticked by
-// hand; the event loop runs only once loading has ended, so the real timer
-// never races a test.
-struct Screen
+// A select screen, by author unless named: the answer shows in a box that
+// takes typing, and the entry's position in a label of its own.
+struct Screen : SelectScreenFixture
 {
     explicit Screen(const QString &name = ScreenName::SelectByAuthor)
-        : form(static_cast<SelectScreen *>(Forms::Load(name)))
+        : SelectScreenFixture(name)
     {
     }
-    template <class T>
-    T *c(const char *name) const
-    {
-        return form->Control<T>(QString::fromLatin1(name));
-    }
-    SortedListBox *list() const { return c<SortedListBox>("lstAnswers"); }
-    MemoBox *riddleBox() const { return c<MemoBox>("txtRiddle"); }
-    QString riddle() const { return riddleBox()->Text(); }
     TextBox *answerBox() const { return c<TextBox>("txtAnswer"); }
     QString answer() const { return answerBox()->Text(); }
-    QString figure() const { return c<BoundLabel>("lblDups1")->Caption(); }
     QString position() const { return c<BoundLabel>("LblAuthor1Index")->Caption(); }
-    PictureButton *next() const { return c<PictureButton>("cmdFindNext"); }
-    PictureButton *previous() const { return c<PictureButton>("cmdFindPrevious"); }
-    PictureButton *stop() const { return c<PictureButton>("cmdStop"); }
-    PictureButton *copy() const { return c<PictureButton>("cmdCopy"); }
-    PictureButton *exportButton() const { return c<PictureButton>("cmdExport"); }
-    FormTimer *timer() const { return form->Loader().Parts().timer; }
-    QStringList entries() const { return static_cast<SortedListModel *>(list()->model())->Entries(); }
-    void TickToEnd()
-    {
-        for (int i = 0; form->Loader().IsLoading() && i < 1000; ++i)
-            timer()->Fire();
-    }
-    bool Select(const QString &entry) { return list()->SetListIndex(entries().indexOf(entry)); }
-    void Show()
-    {
-        Forms::Show(form->Name());
-        ProcessEvents();
-    }
-
-    SelectScreen *form;
 };
-
-QString CopyText(const QString &body, const QString &answer, const QString &author)
-{
-    return RiddleCopyText(SplitRiddleBody(body), answer, author);
-}
-
-QString ExchangeText(const QString &body, const QString &answer, const QString &author)
-{
-    return RiddleExchangeText(SplitRiddleBody(body), answer, author);
-}
 
 // Ann's three riddles stand apart in the stored order, so that stepping has
 // to follow riddleAuthorQuery's order; Tom has one riddle.
@@ -159,27 +118,22 @@ void TestSelectByAuthor::looksAsDesigned()
 
 void TestSelectByAuthor::controlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("toolTip");
-    const auto row = [](const char *name, QRect twips, const char *text, const char *tip) {
-        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << QString::fromUtf8(tip);
-    };
-    row("lstAnswers", {360, 840, 3195, 6885}, "", "List of Authors to Choose from");
-    row("txtRiddle", {3720, 1200, 3975, 5895}, "The riddle will be displayed here.", "");
-    row("txtAnswer", {3720, 7440, 3975, 285}, "The Answer will be displayed here.", "");
-    row("LblAuthor1Index", {600, 600, 375, 255}, "", "");
-    row("lblTotalListIndex", {1320, 600, 375, 255}, "", "");
-    row("lblDups1", {4200, 600, 375, 255}, "No", "");
-    row("cmdFindPrevious", {3720, 480, 375, 375}, "", "Find the previous riddle with this author.");
-    row("cmdFindNext", {6840, 480, 375, 375}, "", "Find the next riddle with this author.");
-    row("cmdStop", {1080, 7800, 1695, 375}, "Stop Loading", "Stop Loading the Author List");
-    row("cmdExport", {3960, 7800, 615, 375}, "Export",
+    AddDesignedControlColumns();
+    AddDesignedControlRow("lstAnswers", {360, 840, 3195, 6885}, "", "List of Authors to Choose from");
+    AddDesignedControlRow("txtRiddle", {3720, 1200, 3975, 5895}, "The riddle will be displayed here.", "");
+    AddDesignedControlRow("txtAnswer", {3720, 7440, 3975, 285}, "The Answer will be displayed here.", "");
+    AddDesignedControlRow("LblAuthor1Index", {600, 600, 375, 255}, "", "");
+    AddDesignedControlRow("lblTotalListIndex", {1320, 600, 375, 255}, "", "");
+    AddDesignedControlRow("lblDups1", {4200, 600, 375, 255}, "No", "");
+    AddDesignedControlRow("cmdFindPrevious", {3720, 480, 375, 375}, "", "Find the previous riddle with this author.");
+    AddDesignedControlRow("cmdFindNext", {6840, 480, 375, 375}, "", "Find the next riddle with this author.");
+    AddDesignedControlRow("cmdStop", {1080, 7800, 1695, 375}, "Stop Loading", "Stop Loading the Author List");
+    AddDesignedControlRow("cmdExport", {3960, 7800, 615, 375}, "Export",
         "Used to export the currently displayed riddle to the clipboard FORMATTED for IMPORT into Enigmora.");
-    row("cmdCopy", {4680, 7800, 615, 375}, "Copy", "Used to copy the currently displayed riddle to the clipboard.");
-    row("cmdHelp", {5400, 7800, 615, 375}, "Help", "Help with this screen");
-    row("cmdClose", {6120, 7800, 615, 375}, "Close", "Stop using Enigmora...Bye!");
+    AddDesignedControlRow("cmdCopy", {4680, 7800, 615, 375}, "Copy",
+                          "Used to copy the currently displayed riddle to the clipboard.");
+    AddDesignedControlRow("cmdHelp", {5400, 7800, 615, 375}, "Help", "Help with this screen");
+    AddDesignedControlRow("cmdClose", {6120, 7800, 615, 375}, "Close", "Stop using Enigmora...Bye!");
 }
 
 void TestSelectByAuthor::controlsStandAsDesigned()
@@ -476,13 +430,9 @@ void TestSelectByAuthor::closeAndShowAgainKeepsEverything()
     s.answerBox()->setText(QStringLiteral("typed"));
     s.exportButton()->click();
 
-    s.c<PictureButton>("cmdClose")->click();
-    ProcessEvents();
-    QVERIFY(s.form->isHidden());
-    QCOMPARE(Forms::Find(ScreenName::SelectByAuthor), s.form);
-
-    s.Show();
-    QVERIFY(s.form->isVisible());
+    s.CloseAndShowAgain(ScreenName::SelectByAuthor);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(s.list()->ListCount(), 3);
     QCOMPARE(s.list()->ListIndex(), 0);
     QCOMPARE(s.riddle(), QStringLiteral("Ann two"));
