@@ -519,8 +519,12 @@ Form *ActiveForm()
 void Activate(Form *form)
 {
     auto &runTime = FormsRunTime::Instance();
-    if (!form || runTime.active == form)
+    if (!form)
         return;
+    // The window system is asked even when the form is the program's active
+    // window already: a request it has not answered yet (Qt asks for the
+    // activation of a window that a mouse press lands on) may be on its way
+    // to another window, which would keep the keys when it closes.
     if (form->isVisible()) {
         runTime.requested = form;
         form->raise();
