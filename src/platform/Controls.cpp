@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QPainter>
@@ -346,13 +347,96 @@ QString TypedText(const QTextDocument *document)
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
+
+
+// How the document shows one character of the text, and how many of the
+// text's characters that is: a line break of any kind is one line feed.
+struct Shown
+{
+    QChar shown;
+    qsizetype length;
+};
+
+Shown ShownAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r'))
+        return {QLatin1Char('\n'), i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? 2 : 1};
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        return {QLatin1Char('\n'), 1};
+    return {c, 1};
+}
+
+// The same for the character that ends just before `end`.
+Shown ShownBefore(const QString &text, qsizetype end)
+{
+    if (text.at(end - 1) == QLatin1Char('\n') && end >= 2 && text.at(end - 2) == QLatin1Char('\r'))
+        return {QLatin1Char('\n'), 2};
+    return {ShownAt(text, end - 1).shown, 1};
+}
+
+// The text after an edit of the user's: what the document now shows in
+// place of what it showed, the rest of the old text as it was, so that the
+// carriage returns outside the edit stay where they stood.
+QString AfterEdit(const QString &old, const QString &typed)
+{
+    qsizetype start = 0; // in old
+    qsizetype typedStart = 0;
+    while (start < old.size() && typedStart < typed.size()) {
+        const Shown s = ShownAt(old, start);
+        if (s.shown != typed.at(typedStart))
+            break;
+        start += s.length;
+        ++typedStart;
+    }
+    qsizetype end = old.size();
+    qsizetype typedEnd = typed.size();
+    while (end > start && typedEnd > typedStart) {
+        const Shown s = ShownBefore(old, end);
+        if (end - s.length < start || s.shown != typed.at(typedEnd - 1))
+            break;
+        end -= s.length;
+        --typedEnd;
+    }
+    return old.left(start) + typed.mid(typedStart, typedEnd - typedStart) + old.mid(end);
+}
 } // namespace
+
+qsizetype MemoBox::TextIndex(int position) const
+{
+    qsizetype index = 0;
+    for (int shown = 0; shown < position && index < m_text.size(); ++shown)
+        index += ShownAt(m_text, index).length;
+    return index;
+}
+
+bool MemoBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    // With no program owning the clipboard, X hands over an object without
+    // any format, which Qt's own paste does not survive.
+    return source && source->hasText();
+}
+
+void MemoBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !canInsertFromMimeData(source))
+        return;
+    const QString pasted = source->text();
+    QTextCursor cursor = textCursor();
+    const QString next =
+        m_text.left(TextIndex(cursor.selectionStart())) + pasted + m_text.mid(TextIndex(cursor.selectionEnd()));
+    m_settingText = &next;
+    cursor.insertText(pasted);
+    m_settingText = nullptr;
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
 
 void MemoBox::ContentsChanged()
 {
-    // Text that code sets is held as given (carriage returns included), so
-    // a riddle shown and saved unchanged is stored unchanged.
-    const QString now = m_settingText ? *m_settingText : TypedText(document());
+    // Text that code sets or pastes is held as given (carriage returns
+    // included), so a riddle shown and saved unchanged is stored unchanged.
+    const QString now = m_settingText ? *m_settingText : AfterEdit(m_text, TypedText(document()));
     if (now == m_text)
         return;
     m_text = now;

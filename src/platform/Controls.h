@@ -145,9 +145,16 @@ signals:
 protected:
     QString BoundText() const override { return m_text; }
     void ShowBoundText(const QString &text) override;
+    // A paste or drop puts the clipboard's plain text in exactly, and
+    // nothing at all when the clipboard holds no text.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void ContentsChanged();
+    // Where the document's position falls in the text: the document holds
+    // each line break (CR LF, a lone CR, LF) as one character.
+    qsizetype TextIndex(int position) const;
     QString m_text;
     const QString *m_settingText = nullptr; // the text code is setting now
     bool m_fromCursor = false;

@@ -7,12 +7,16 @@
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -142,6 +146,10 @@ private slots:
     void focusIsNoSelection();
     void memoKeepsItsTextExactly_data();
     void memoKeepsItsTextExactly();
+    void pasteKeepsTheClipboardTextExactly_data();
+    void pasteKeepsTheClipboardTextExactly();
+    void pasteWithoutTextDoesNothing_data();
+    void pasteWithoutTextDoesNothing();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -308,6 +316,109 @@ void TestPlatform::memoKeepsItsTextExactly()
     typed.show();
     QTest::keyClicks(typed.viewport(), QStringLiteral("x\u00A0y"));
     QCOMPARE(typed.Text(), QStringLiteral("x\u00A0y"));
+}
+
+void TestPlatform::pasteKeepsTheClipboardTextExactly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("from"); // the selection, in places of the box's text
+    QTest::addColumn<int>("to");   // -1: the end
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    const QKeySequence ctrlV(QKeySequence::Paste);
+    const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+    QTest::newRow("CR LF at the end, Ctrl+V")
+        << QStringLiteral("one\r\ntwo") << -1 << -1 << ctrlV << QStringLiteral("\r\nthree\r\n")
+        << QStringLiteral("one\r\ntwo\r\nthree\r\n");
+    QTest::newRow("lone CR, Shift+Insert")
+        << QStringLiteral("a\rb") << -1 << -1 << shiftInsert << QStringLiteral("x\ry") << QStringLiteral("a\rbx\ry");
+    QTest::newRow("over a selection across a line break")
+        << QStringLiteral("one\r\ntwo\r\nthree") << 2 << 6 << ctrlV << QStringLiteral("\r")
+        << QStringLiteral("on\ro\r\nthree");
+    QTest::newRow("at the start, before a CR LF")
+        << QStringLiteral("b\r\n") << 0 << 0 << shiftInsert << QStringLiteral("a\r\n") << QStringLiteral("a\r\nb\r\n");
+}
+
+void TestPlatform::pasteKeepsTheClipboardTextExactly()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    TestDatabase db({MakeRiddle(stored, QStringLiteral("answer"))});
+    ScreenFixture screens;
+    RecordCursor cursor;
+    MemoBox body;
+    body.SetDataSource(&cursor);
+    body.SetDataField(QStringLiteral("Riddle"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    ActivateWindow(&body);
+    body.setFocus();
+    QTextCursor selection = body.textCursor();
+    if (from < 0) {
+        selection.movePosition(QTextCursor::End);
+    } else {
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+    }
+    body.setTextCursor(selection);
+
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(body.Text(), expected);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().first().parts[0], expected);
+
+    // Typing before the pasted text, and taking it back, leaves every line
+    // break after it as it stood.
+    body.moveCursor(QTextCursor::Start);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(body.Text(), QLatin1Char('x') + expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(body.Text(), expected);
+}
+
+void TestPlatform::pasteWithoutTextDoesNothing_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    // What X hands over while no program owns the clipboard: an object
+    // without a single format.
+    QTest::newRow("owned by nobody") << QStringLiteral("no format");
+    QTest::newRow("emptied") << QStringLiteral("cleared");
+    QTest::newRow("a picture only") << QStringLiteral("image");
+}
+
+void TestPlatform::pasteWithoutTextDoesNothing()
+{
+    QFETCH(QString, clipboard);
+    ScreenFixture screens;
+    MemoBox body;
+    ActivateWindow(&body);
+    body.setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    if (clipboard == QLatin1String("cleared")) {
+        QGuiApplication::clipboard()->clear();
+    } else {
+        auto *data = new QMimeData;
+        if (clipboard == QLatin1String("image"))
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    // The context menu offers no paste then.
+    std::unique_ptr<QMenu> menu(body.createStandardContextMenu());
+    QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+    QVERIFY(paste);
+    QVERIFY(!paste->isEnabled());
+    body.paste();
+    QCOMPARE(body.Text(), QStringLiteral("typed"));
+    QCOMPARE(body.toPlainText(), QStringLiteral("typed"));
 }
 
 void TestPlatform::enterInTheComboIsNoChoice()
