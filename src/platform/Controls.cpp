@@ -306,14 +306,23 @@ TextBox::TextBox(QWidget *parent)
 
 void TextBox::SetText(const QString &value)
 {
-    setText(value);
+    ShowFromStart(value);
     BoundTextSet(value);
 }
 
 void TextBox::ShowBoundText(const QString &value)
 {
     if (value != text())
-        setText(value);
+        ShowFromStart(value);
+}
+
+void TextBox::ShowFromStart(const QString &value)
+{
+    // QLineEdit leaves the cursor at the end of a text it is given and
+    // scrolls there; a Windows text box shows a text from its start, and a
+    // long answer is read from its start.
+    setText(value);
+    setCursorPosition(0);
 }
 
 // --- MemoBox ---------------------------------------------------------------

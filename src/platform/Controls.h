@@ -123,7 +123,7 @@ protected:
     void ShowBoundText(const QString &text) override;
 
 private:
-    bool m_fromCursor = false;
+    void ShowFromStart(const QString &text);
 };
 
 // A multi-line text box with a vertical scroll bar.

@@ -150,6 +150,8 @@ private slots:
     void pasteKeepsTheClipboardTextExactly();
     void pasteWithoutTextDoesNothing_data();
     void pasteWithoutTextDoesNothing();
+    void textBoxShowsTheStartOfAGivenText_data();
+    void textBoxShowsTheStartOfAGivenText();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -419,6 +421,46 @@ void TestPlatform::pasteWithoutTextDoesNothing()
     body.paste();
     QCOMPARE(body.Text(), QStringLiteral("typed"));
     QCOMPARE(body.toPlainText(), QStringLiteral("typed"));
+}
+
+void TestPlatform::textBoxShowsTheStartOfAGivenText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("set by code") << QStringLiteral("code");
+    QTest::newRow("from its cursor") << QStringLiteral("cursor");
+    QTest::newRow("from its cursor while hidden, then shown") << QStringLiteral("hidden");
+}
+
+void TestPlatform::textBoxShowsTheStartOfAGivenText()
+{
+    QFETCH(QString, how);
+    const QString answer = QStringLiteral("Beginning") + QString(240, QLatin1Char('m')) + QStringLiteral("ending");
+    TestDatabase db({MakeRiddle(QStringLiteral("body"), answer)});
+    ScreenFixture screens;
+    QWidget window;
+    window.resize(300, 60);
+    auto *box = new TextBox(&window);
+    box->setGeometry(10, 10, 265, 19);
+    box->SetLocked(true);
+    window.show();
+    RecordCursor cursor;
+    if (how == QLatin1String("code")) {
+        box->SetText(answer);
+    } else {
+        box->SetDataSource(&cursor);
+        box->SetDataField(QStringLiteral("Answer"));
+        if (how == QLatin1String("hidden"))
+            box->hide();
+        cursor.SetDatabaseName(DatabasePath());
+        cursor.SetRecordSource(RecordSources::Riddles);
+        QVERIFY(cursor.Refresh().ok());
+        box->show();
+    }
+    QCOMPARE(box->Text(), answer);
+    QCOMPARE(box->cursorPosition(), 0);
+    // Scrolled to its start: the cursor stands at the left of the box.
+    const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    QVERIFY2(cursorLeft < 10, qPrintable(QString::number(cursorLeft)));
 }
 
 void TestPlatform::enterInTheComboIsNoChoice()
