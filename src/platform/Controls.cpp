@@ -948,6 +948,17 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
     return QComboBox::eventFilter(watched, event);
 }
 
+void ComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // The list that drops down marks the chosen entry; with none chosen (a
+    // prompt in the edit field) Qt's list still stands on its first entry,
+    // so the first Down would go to the second. It stands on none, and the
+    // first Down marks the first entry.
+    if (currentIndex() < 0)
+        view()->selectionModel()->clear();
+}
+
 void ComboBox::AddItem(const QString &text)
 {
     const QString shown = currentText();

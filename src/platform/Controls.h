@@ -270,6 +270,7 @@ public:
     bool SetListIndex(qsizetype index);
     QString Text() const { return currentText(); }
     void SetText(const QString &text);
+    void showPopup() override;
 
 signals:
     void Click();
