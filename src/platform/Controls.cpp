@@ -18,6 +18,7 @@
 #include <QRawFont>
 #include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 
 // --- PictureButton ---------------------------------------------------------
 
@@ -139,6 +140,9 @@ void BoundLabel::ShowBoundText(const QString &value)
 void BoundLabel::SetFitsItsWidth(bool fits)
 {
     m_fitsWidth = fits;
+    m_wantedWidth = -1;
+    if (fits)
+        CaptionChanged();
     update();
 }
 
@@ -152,11 +156,21 @@ void BoundLabel::CaptionChanged()
 {
     if (m_growsDownwards)
         GrowToFit();
+    if (m_fitsWidth) {
+        // A count changes at every tick; its width only now and then.
+        const int wanted = WantedWidth();
+        if (wanted != m_wantedWidth) {
+            m_wantedWidth = wanted;
+            emit WidthWanted();
+        }
+    }
 }
 
 void BoundLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_fitsWidth)
+        CaptionChanged();
     if (event->type() == QEvent::FontChange && m_growsDownwards && !m_growing) {
         // A font the screen gives replaces the one the label started from.
         if (m_givenHeight >= 0)
@@ -213,15 +227,11 @@ const BoundLabel::Fitted &BoundLabel::FitToWidth() const
     f.fits = m_fitsWidth;
     f.font = font();
     f.narrowing = 1;
-    Measured measured = Measure(f.text, f.font);
-    const qreal points = f.font.pointSizeF();
-    if (m_fitsWidth && measured.width > area.width() && points > 0) {
-        // Smaller first, down to two thirds of the given size; then narrower.
-        f.font.setPointSizeF(qMax(points * area.width() / measured.width, points * 2 / 3));
-        measured = Measure(f.text, f.font);
-        if (measured.width > area.width())
-            f.narrowing = area.width() / measured.width;
-    }
+    const Measured measured = Measure(f.text, f.font);
+    // The figure keeps its font; narrower only where the screen had no
+    // room to widen the label.
+    if (m_fitsWidth && measured.width > area.width() && area.width() > 0)
+        f.narrowing = area.width() / measured.width;
     f.glyphs = measured.glyphs;
     const qreal width = measured.width * f.narrowing;
     const qreal lineHeight = QFontMetricsF(f.font).height();
@@ -239,6 +249,13 @@ const BoundLabel::Fitted &BoundLabel::FitToWidth() const
     f.rect = QRectF(f.origin.x() + measured.ink.left() * f.narrowing, f.origin.y() + measured.ink.top(),
                     measured.ink.width() * f.narrowing, measured.ink.height());
     return f;
+}
+
+int BoundLabel::WantedWidth() const
+{
+    if (text().isEmpty())
+        return 0;
+    return int(std::ceil(Measure(text(), font()).width)) + width() - contentsRect().width();
 }
 
 QRectF BoundLabel::CaptionRect() const

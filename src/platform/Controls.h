@@ -58,10 +58,12 @@ public:
     // Code setting the caption: a pending value while the cursor is open.
     void SetCaption(const QString &caption);
 
-    // A single line that does not fit the label's width is drawn smaller and
-    // then narrower until it does, in its place and alignment, so a figure
-    // of six digits never runs into the words painted beside it.
+    // A figure: a single line at its given font whose screen widens the
+    // label (see Form) when the caption needs more than its given width.
+    // Only where the screen has no room left is the line drawn narrower.
     void SetFitsItsWidth(bool fits);
+    // The width the whole caption needs at the label's font.
+    int WantedWidth() const;
     // A word-wrapped label that grows downwards, as far as its window has
     // room, until its whole caption shows; where the room ends the font
     // gets smaller instead. It never shrinks below its given height.
@@ -71,6 +73,8 @@ public:
 
 signals:
     void Change();
+    // A figure's caption needs another width than before.
+    void WidthWanted();
 
 protected:
     QString BoundText() const override { return text(); }
@@ -103,6 +107,7 @@ private:
     bool m_growing = false;
     int m_givenHeight = -1;
     QFont m_givenFont;
+    int m_wantedWidth = -1; // as last reported by WidthWanted
 };
 
 // A single-line text box that can be bound to a field.

@@ -68,6 +68,8 @@ const ControlSpec LookControls[] = {
     {.name = "lblFigureLeft", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Chancery, .points = 12},
     {.name = "lblFigureBold", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
      .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    // Close on the left of the bold figure, which must then grow rightwards.
+    {.name = "cmdArrow", .kind = ControlKind::PictureButton, .place = {3690, 480, 375, 375}, .style = LeftArrow},
     {.name = "lblFigureWide", .kind = ControlKind::Label, .place = {1080, 1000, 1335, 255},
      .style = Chancery | Bold | Italic | AlignRight, .points = 12},
     {.name = "lblMessage", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = WordWrap | GrowDown},
@@ -85,6 +87,12 @@ public:
         : Form(QStringLiteral("frmLook"))
     {
         SetInsideSize(8025, 6255);
+        // The words beside the figures, as on the select screens.
+        Background background;
+        background.words = {{QStringLiteral("of"), 1035, 600},
+                            {QStringLiteral("Answers"), 1755, 600},
+                            {QStringLiteral("Duplicates Found"), 4650, 600}};
+        SetBackground(background);
         CreateControls(LookControls);
     }
 };
@@ -595,41 +603,70 @@ void TestPlatform::figuresFitTheirWidth_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("figure");
-    QTest::addColumn<bool>("keepsItsSize");
-    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"}) {
-        QTest::addRow("%s six digits", name) << QString::fromLatin1(name) << QStringLiteral("268123") << (name == std::string_view("lblFigureWide"));
-        QTest::addRow("%s one digit", name) << QString::fromLatin1(name) << QStringLiteral("7") << true;
-    }
+    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"})
+        for (const char *figure : {"7", "99999", "999999"})
+            QTest::addRow("%s %s", name, figure) << QString::fromLatin1(name) << QString::fromLatin1(figure);
 }
 
 void TestPlatform::figuresFitTheirWidth()
 {
     QFETCH(QString, label);
     QFETCH(QString, figure);
-    QFETCH(bool, keepsItsSize);
     ScreenFixture screens;
     LookForm form;
     form.show();
     auto *figureLabel = form.Control<BoundLabel>(label);
     const QRect given = figureLabel->geometry();
+    const QFont font = figureLabel->font();
+    const QVector<QRect> words = form.PaintedWordRects();
     figureLabel->SetCaption(figure);
-    QCOMPARE(figureLabel->geometry(), given); // keeps its place
+
+    // The figure keeps its font and shows whole, neither smaller nor narrower.
+    QCOMPARE(figureLabel->font(), font);
     const QRectF caption = figureLabel->CaptionRect();
-    QVERIFY2(QRectF(figureLabel->rect()).contains(caption), qPrintable(QStringLiteral("%1 x %2 at %3")
-                                                                            .arg(caption.width()).arg(caption.height()).arg(caption.left())));
-    const QRectF natural = QFontMetricsF(figureLabel->font()).tightBoundingRect(figure);
-    QCOMPARE(qFuzzyCompare(caption.height(), natural.height()), keepsItsSize);
-    // The ink stays where the caption is said to be, and all of the figure
-    // is drawn: it spans most of that place.
+    QVERIFY2(QRectF(figureLabel->rect()).contains(caption),
+             qPrintable(QStringLiteral("%1 wide at %2 in %3").arg(caption.width()).arg(caption.left()).arg(figureLabel->width())));
+    const QRectF natural = QFontMetricsF(font).tightBoundingRect(figure);
+    QVERIFY(caption.width() >= natural.width() - 1);
+    QVERIFY(qFuzzyCompare(caption.height(), natural.height()));
+    QCOMPARE(figureLabel->y(), given.y());
+    QCOMPARE(figureLabel->height(), given.height());
+    // The ink stays where the caption is said to be, and all of it is drawn.
     const QRect ink = InkBounds(RenderAlone(figureLabel));
     QVERIFY(!ink.isEmpty());
     QVERIFY(caption.adjusted(-1, -1, 1, 1).contains(QRectF(ink)));
-    QVERIFY(ink.width() >= 0.6 * caption.width());
-    // In its alignment.
-    if (figureLabel->alignment() & Qt::AlignRight)
+    QVERIFY(ink.width() >= 0.8 * caption.width());
+    // In its alignment; where there is room, from its aligned edge.
+    if (figureLabel->alignment() & Qt::AlignRight) {
         QVERIFY(caption.right() >= figureLabel->width() - 3);
-    else
+        if (label != QLatin1String("lblFigureBold"))
+            QCOMPARE(figureLabel->geometry().right(), given.right());
+    } else {
         QVERIFY(caption.left() <= 2);
+        QCOMPARE(figureLabel->x(), given.x());
+    }
+
+    // It runs over no other control nor painted word, and the words it
+    // pushed aside run over no control either; everything stays inside.
+    const QVector<QRect> pushed = form.PaintedWordRects();
+    for (const QRect &word : pushed) {
+        QVERIFY2(!word.intersects(figureLabel->geometry()), qPrintable(label));
+        QVERIFY(form.rect().contains(word));
+    }
+    for (const QString &name : form.ControlNames()) {
+        QWidget *other = form.ControlWidget(name);
+        if (other == figureLabel || other->isHidden())
+            continue;
+        QVERIFY2(!other->geometry().intersects(figureLabel->geometry()), qPrintable(name));
+        for (const QRect &word : pushed)
+            QVERIFY2(!other->geometry().intersects(word), qPrintable(name));
+    }
+    QVERIFY(form.rect().contains(figureLabel->geometry()));
+
+    // A short figure again: its given place, and the words at theirs.
+    figureLabel->SetCaption(QStringLiteral("3"));
+    QCOMPARE(figureLabel->geometry(), given);
+    QCOMPARE(form.PaintedWordRects(), words);
 }
 
 void TestPlatform::messageLabelGrowsToShowItsWholeText_data()
