@@ -255,7 +255,12 @@ int BoundLabel::WantedWidth() const
 {
     if (text().isEmpty())
         return 0;
-    return int(std::ceil(Measure(text(), font()).width)) + width() - contentsRect().width();
+    if (m_measuredText != text() || m_measuredFont != font()) {
+        m_measuredText = text();
+        m_measuredFont = font();
+        m_measuredWidth = int(std::ceil(Measure(text(), font()).width));
+    }
+    return m_measuredWidth + width() - contentsRect().width();
 }
 
 QRectF BoundLabel::CaptionRect() const

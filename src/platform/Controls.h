@@ -108,6 +108,11 @@ private:
     int m_givenHeight = -1;
     QFont m_givenFont;
     int m_wantedWidth = -1; // as last reported by WidthWanted
+    // The caption's width, measured once for each caption and font: the
+    // window asks for it whenever any of its labels changes.
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_measuredWidth = 0;
 };
 
 // A single-line text box that can be bound to a field.

@@ -472,7 +472,12 @@ bool Form::event(QEvent *event)
             FormsRunTime::Activated(this);
     } else if (event->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
+        PlaceFigures();
         GiveFirstFocus();
+    } else if (event->type() == QEvent::LayoutRequest) {
+        // A label whose text code sets directly asks its window for a new
+        // layout; a figure among them may need another width.
+        PlaceFigures();
     } else if (event->type() == QEvent::UpdateRequest && !PaintNow()) {
         return true;
     }

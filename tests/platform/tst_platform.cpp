@@ -603,15 +603,19 @@ void TestPlatform::figuresFitTheirWidth_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("figure");
-    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"})
+    QTest::addColumn<bool>("plainly"); // set as a plain label's text, not as a caption
+    for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"}) {
         for (const char *figure : {"7", "99999", "999999"})
-            QTest::addRow("%s %s", name, figure) << QString::fromLatin1(name) << QString::fromLatin1(figure);
+            QTest::addRow("%s %s", name, figure) << QString::fromLatin1(name) << QString::fromLatin1(figure) << false;
+        QTest::addRow("%s 999999 set plainly", name) << QString::fromLatin1(name) << QStringLiteral("999999") << true;
+    }
 }
 
 void TestPlatform::figuresFitTheirWidth()
 {
     QFETCH(QString, label);
     QFETCH(QString, figure);
+    QFETCH(bool, plainly);
     ScreenFixture screens;
     LookForm form;
     form.show();
@@ -619,7 +623,12 @@ void TestPlatform::figuresFitTheirWidth()
     const QRect given = figureLabel->geometry();
     const QFont font = figureLabel->font();
     const QVector<QRect> words = form.PaintedWordRects();
-    figureLabel->SetCaption(figure);
+    if (plainly) {
+        figureLabel->setText(figure);
+        ProcessEvents();
+    } else {
+        figureLabel->SetCaption(figure);
+    }
 
     // The figure keeps its font and shows whole, neither smaller nor narrower.
     QCOMPARE(figureLabel->font(), font);
