@@ -172,9 +172,11 @@ namespace {
 // The parchment kept clear between a figure and what stands beside it.
 constexpr int FigureGap = 3;
 
+// Places given in twips may meet a pixel's width over one another: a box
+// just below a figure is not on its line.
 bool OnOneLine(const QRect &a, const QRect &b)
 {
-    return a.top() <= b.bottom() && b.top() <= a.bottom();
+    return a.top() + 2 <= b.bottom() && b.top() + 2 <= a.bottom();
 }
 } // namespace
 
@@ -189,8 +191,9 @@ int Form::Widen(const BoundLabel *label, const QRect &place, int direction, int 
     const auto far = [&](const QRect &r) {
         return direction > 0 ? r.right() - place.right() : place.left() - r.left();
     };
+    // Beside the label: starting past its middle on that side.
     const auto onThatSide = [&](const QRect &r) {
-        return direction > 0 ? r.center().x() > place.center().x() : r.center().x() < place.center().x();
+        return direction > 0 ? r.left() > place.center().x() : r.right() < place.center().x();
     };
     // The first fixed thing: the window's edge or another control.
     int room = direction > 0 ? parent->width() - 1 - place.right() : place.left();

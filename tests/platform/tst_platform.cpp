@@ -68,6 +68,9 @@ const ControlSpec LookControls[] = {
     {.name = "lblFigureLeft", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Chancery, .points = 12},
     {.name = "lblFigureBold", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
      .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    // Just below the figures, meeting them by a pixel, as the lists of the
+    // select screens do.
+    {.name = "txtBelow", .kind = ControlKind::TextBox, .place = {360, 840, 2940, 150}},
     // Close on the left of the bold figure, which must then grow rightwards.
     {.name = "cmdArrow", .kind = ControlKind::PictureButton, .place = {3690, 480, 375, 375}, .style = LeftArrow},
     {.name = "lblFigureWide", .kind = ControlKind::Label, .place = {1080, 1000, 1335, 255},
@@ -662,15 +665,24 @@ void TestPlatform::figuresFitTheirWidth()
         QVERIFY2(!word.intersects(figureLabel->geometry()), qPrintable(label));
         QVERIFY(form.rect().contains(word));
     }
+    // Places in twips may meet by a pixel.
+    const auto overlap = [](const QRect &a, const QRect &b) {
+        const QRect both = a.intersected(b);
+        return both.width() > 1 && both.height() > 1;
+    };
     for (const QString &name : form.ControlNames()) {
         QWidget *other = form.ControlWidget(name);
         if (other == figureLabel || other->isHidden())
             continue;
-        QVERIFY2(!other->geometry().intersects(figureLabel->geometry()), qPrintable(name));
-        for (const QRect &word : pushed)
-            QVERIFY2(!other->geometry().intersects(word), qPrintable(name));
+        QVERIFY2(!overlap(other->geometry(), figureLabel->geometry()), qPrintable(name));
+        // A word's line reaches a little below its ink, as over the list
+        // below it at design.
+        for (qsizetype i = 0; i < pushed.size(); ++i)
+            if (pushed[i] != words[i] && !overlap(other->geometry(), words[i]))
+                QVERIFY2(!overlap(other->geometry(), pushed[i]), qPrintable(name));
     }
     QVERIFY(form.rect().contains(figureLabel->geometry()));
+    QCOMPARE(figureLabel->width(), qMax(given.width(), figureLabel->WantedWidth()));
 
     // A short figure again: its given place, and the words at theirs.
     figureLabel->SetCaption(QStringLiteral("3"));
