@@ -400,9 +400,9 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             widget->setFont(TextFont(row.points > 0 ? row.points : 9));
         if (row.style & ControlStyle::SizeToText)
             widget->adjustSize(); // from its given left and top, as wide and high as its text
-        if (auto *label = qobject_cast<BoundLabel *>(widget); label && label->WantedWidth() >= 0
-            && (row.style & ControlStyle::Chancery) && !(row.style & ControlStyle::WordWrap)
-            && !(row.style & ControlStyle::SizeToText)) {
+        // A figure; a label sized to its text at design needs no more room.
+        if (auto *label = qobject_cast<BoundLabel *>(widget); label && (row.style & ControlStyle::Chancery)
+            && !(row.style & ControlStyle::WordWrap) && !(row.style & ControlStyle::SizeToText)) {
             m_figures.append({label, label->geometry()});
             connect(label, &BoundLabel::WidthWanted, this, &Form::PlaceFigures);
         }
