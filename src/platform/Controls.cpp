@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -18,6 +19,7 @@
 #include <QRawFont>
 #include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 
 // --- PictureButton ---------------------------------------------------------
 
@@ -145,6 +147,9 @@ void BoundLabel::ShowBoundText(const QString &value)
 void BoundLabel::SetFitsItsWidth(bool fits)
 {
     m_fitsWidth = fits;
+    m_wantedWidth = -1;
+    if (fits)
+        CaptionChanged();
     update();
 }
 
@@ -158,11 +163,21 @@ void BoundLabel::CaptionChanged()
 {
     if (m_growsDownwards)
         GrowToFit();
+    if (m_fitsWidth) {
+        // A count changes at every tick; its width only now and then.
+        const int wanted = WantedWidth();
+        if (wanted != m_wantedWidth) {
+            m_wantedWidth = wanted;
+            emit WidthWanted();
+        }
+    }
 }
 
 void BoundLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_fitsWidth)
+        CaptionChanged();
     if (event->type() == QEvent::FontChange && m_growsDownwards && !m_growing) {
         // A font the screen gives replaces the one the label started from.
         if (m_givenHeight >= 0)
@@ -219,15 +234,11 @@ const BoundLabel::Fitted &BoundLabel::FitToWidth() const
     f.fits = m_fitsWidth;
     f.font = font();
     f.narrowing = 1;
-    Measured measured = Measure(f.text, f.font);
-    const qreal points = f.font.pointSizeF();
-    if (m_fitsWidth && measured.width > area.width() && points > 0) {
-        // Smaller first, down to two thirds of the given size; then narrower.
-        f.font.setPointSizeF(qMax(points * area.width() / measured.width, points * 2 / 3));
-        measured = Measure(f.text, f.font);
-        if (measured.width > area.width())
-            f.narrowing = area.width() / measured.width;
-    }
+    const Measured measured = Measure(f.text, f.font);
+    // The figure keeps its font; narrower only where the screen had no
+    // room to widen the label.
+    if (m_fitsWidth && measured.width > area.width() && area.width() > 0)
+        f.narrowing = area.width() / measured.width;
     f.glyphs = measured.glyphs;
     const qreal width = measured.width * f.narrowing;
     const qreal lineHeight = QFontMetricsF(f.font).height();
@@ -245,6 +256,18 @@ const BoundLabel::Fitted &BoundLabel::FitToWidth() const
     f.rect = QRectF(f.origin.x() + measured.ink.left() * f.narrowing, f.origin.y() + measured.ink.top(),
                     measured.ink.width() * f.narrowing, measured.ink.height());
     return f;
+}
+
+int BoundLabel::WantedWidth() const
+{
+    if (text().isEmpty())
+        return 0;
+    if (m_measuredText != text() || m_measuredFont != font()) {
+        m_measuredText = text();
+        m_measuredFont = font();
+        m_measuredWidth = int(std::ceil(Measure(text(), font()).width));
+    }
+    return m_measuredWidth + width() - contentsRect().width();
 }
 
 QRectF BoundLabel::CaptionRect() const
@@ -312,14 +335,23 @@ TextBox::TextBox(QWidget *parent)
 
 void TextBox::SetText(const QString &value)
 {
-    setText(value);
+    ShowFromStart(value);
     BoundTextSet(value);
 }
 
 void TextBox::ShowBoundText(const QString &value)
 {
     if (value != text())
-        setText(value);
+        ShowFromStart(value);
+}
+
+void TextBox::ShowFromStart(const QString &value)
+{
+    // QLineEdit leaves the cursor at the end of a text it is given and
+    // scrolls there; a Windows text box shows a text from its start, and a
+    // long answer is read from its start.
+    setText(value);
+    setCursorPosition(0);
 }
 
 // --- MemoBox ---------------------------------------------------------------
@@ -353,13 +385,96 @@ QString TypedText(const QTextDocument *document)
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
+
+
+// How the document shows one character of the text, and how many of the
+// text's characters that is: a line break of any kind is one line feed.
+struct Shown
+{
+    QChar shown;
+    qsizetype length;
+};
+
+Shown ShownAt(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r'))
+        return {QLatin1Char('\n'), i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n') ? 2 : 1};
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        return {QLatin1Char('\n'), 1};
+    return {c, 1};
+}
+
+// The same for the character that ends just before `end`.
+Shown ShownBefore(const QString &text, qsizetype end)
+{
+    if (text.at(end - 1) == QLatin1Char('\n') && end >= 2 && text.at(end - 2) == QLatin1Char('\r'))
+        return {QLatin1Char('\n'), 2};
+    return {ShownAt(text, end - 1).shown, 1};
+}
+
+// The text after an edit of the user's: what the document now shows in
+// place of what it showed, the rest of the old text as it was, so that the
+// carriage returns outside the edit stay where they stood.
+QString AfterEdit(const QString &old, const QString &typed)
+{
+    qsizetype start = 0; // in old
+    qsizetype typedStart = 0;
+    while (start < old.size() && typedStart < typed.size()) {
+        const Shown s = ShownAt(old, start);
+        if (s.shown != typed.at(typedStart))
+            break;
+        start += s.length;
+        ++typedStart;
+    }
+    qsizetype end = old.size();
+    qsizetype typedEnd = typed.size();
+    while (end > start && typedEnd > typedStart) {
+        const Shown s = ShownBefore(old, end);
+        if (end - s.length < start || s.shown != typed.at(typedEnd - 1))
+            break;
+        end -= s.length;
+        --typedEnd;
+    }
+    return old.left(start) + typed.mid(typedStart, typedEnd - typedStart) + old.mid(end);
+}
 } // namespace
+
+qsizetype MemoBox::TextIndex(int position) const
+{
+    qsizetype index = 0;
+    for (int shown = 0; shown < position && index < m_text.size(); ++shown)
+        index += ShownAt(m_text, index).length;
+    return index;
+}
+
+bool MemoBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    // With no program owning the clipboard, X hands over an object without
+    // any format, which Qt's own paste does not survive.
+    return source && source->hasText();
+}
+
+void MemoBox::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !canInsertFromMimeData(source))
+        return;
+    const QString pasted = source->text();
+    QTextCursor cursor = textCursor();
+    const QString next =
+        m_text.left(TextIndex(cursor.selectionStart())) + pasted + m_text.mid(TextIndex(cursor.selectionEnd()));
+    m_settingText = &next;
+    cursor.insertText(pasted);
+    m_settingText = nullptr;
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
 
 void MemoBox::ContentsChanged()
 {
-    // Text that code sets is held as given (carriage returns included), so
-    // a riddle shown and saved unchanged is stored unchanged.
-    const QString now = m_settingText ? *m_settingText : TypedText(document());
+    // Text that code sets or pastes is held as given (carriage returns
+    // included), so a riddle shown and saved unchanged is stored unchanged.
+    const QString now = m_settingText ? *m_settingText : AfterEdit(m_text, TypedText(document()));
     if (now == m_text)
         return;
     m_text = now;
@@ -871,6 +986,17 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // The list that drops down marks the chosen entry; with none chosen (a
+    // prompt in the edit field) Qt's list still stands on its first entry,
+    // so the first Down would go to the second. It stands on none, and the
+    // first Down marks the first entry.
+    if (currentIndex() < 0)
+        view()->selectionModel()->clear();
 }
 
 void ComboBox::AddItem(const QString &text)

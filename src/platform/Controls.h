@@ -58,10 +58,12 @@ public:
     // Code setting the caption: a pending value while the cursor is open.
     void SetCaption(const QString &caption);
 
-    // A single line that does not fit the label's width is drawn smaller and
-    // then narrower until it does, in its place and alignment, so a figure
-    // of six digits never runs into the words painted beside it.
+    // A figure: a single line at its given font whose screen widens the
+    // label (see Form) when the caption needs more than its given width.
+    // Only where the screen has no room left is the line drawn narrower.
     void SetFitsItsWidth(bool fits);
+    // The width the whole caption needs at the label's font.
+    int WantedWidth() const;
     // A word-wrapped label that grows downwards, as far as its window has
     // room, until its whole caption shows; where the room ends the font
     // gets smaller instead. It never shrinks below its given height.
@@ -71,6 +73,8 @@ public:
 
 signals:
     void Change();
+    // A figure's caption needs another width than before.
+    void WidthWanted();
 
 protected:
     QString BoundText() const override { return text(); }
@@ -103,6 +107,12 @@ private:
     bool m_growing = false;
     int m_givenHeight = -1;
     QFont m_givenFont;
+    int m_wantedWidth = -1; // as last reported by WidthWanted
+    // The caption's width, measured once for each caption and font: the
+    // window asks for it whenever any of its labels changes.
+    mutable QString m_measuredText;
+    mutable QFont m_measuredFont;
+    mutable int m_measuredWidth = 0;
 };
 
 // A single-line text box that can be bound to a field.
@@ -123,7 +133,7 @@ protected:
     void ShowBoundText(const QString &text) override;
 
 private:
-    bool m_fromCursor = false;
+    void ShowFromStart(const QString &text);
 };
 
 // A multi-line text box with a vertical scroll bar.
@@ -145,9 +155,16 @@ signals:
 protected:
     QString BoundText() const override { return m_text; }
     void ShowBoundText(const QString &text) override;
+    // A paste or drop puts the clipboard's plain text in exactly, and
+    // nothing at all when the clipboard holds no text.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void ContentsChanged();
+    // Where the document's position falls in the text: the document holds
+    // each line break (CR LF, a lone CR, LF) as one character.
+    qsizetype TextIndex(int position) const;
     QString m_text;
     const QString *m_settingText = nullptr; // the text code is setting now
     bool m_fromCursor = false;
@@ -264,6 +281,7 @@ public:
     bool SetListIndex(qsizetype index);
     QString Text() const { return currentText(); }
     void SetText(const QString &text);
+    void showPopup() override;
 
 signals:
     void Click();

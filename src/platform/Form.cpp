@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 // The keys that Windows gives a form's default and cancel buttons, and the
 // activation it hands back when a window goes, done here for every screen.
@@ -128,14 +130,20 @@ void Form::SetScreenPlace(int leftTwips, int topTwips)
 void Form::SetBackground(const Background &background)
 {
     m_background = background;
+    m_wordShifts = QVector<int>(background.words.size(), 0);
     m_picture = QPixmap();
+    PlaceFigures();
     update();
 }
 
 void Form::paintEvent(QPaintEvent *)
 {
-    if (m_picture.size() != size())
-        m_picture = PaintBackground(size(), m_background);
+    if (m_picture.size() != size()) {
+        Background shifted = m_background;
+        for (qsizetype i = 0; i < shifted.words.size(); ++i)
+            shifted.words[i].left += m_wordShifts.value(i) * TwipsPerPixel;
+        m_picture = PaintBackground(size(), shifted);
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
 }
@@ -144,6 +152,111 @@ void Form::Repaint()
 {
     if (isVisible())
         repaint();
+}
+
+QRect Form::WordRect(int word, const QVector<int> &shifts) const
+{
+    const BackgroundWord &w = m_background.words.at(word);
+    const QFontMetricsF metrics(ChanceryFont(w.points, w.bold, w.italic));
+    return QRect(Twips(w.left) + shifts.value(word), Twips(w.top), int(std::ceil(metrics.horizontalAdvance(w.text))),
+                 int(std::ceil(metrics.height())));
+}
+
+QVector<QRect> Form::PaintedWordRects() const
+{
+    QVector<QRect> rects;
+    for (qsizetype i = 0; i < m_background.words.size(); ++i)
+        rects.append(WordRect(int(i), m_wordShifts));
+    return rects;
+}
+
+namespace {
+// The parchment kept clear between a figure and what stands beside it.
+constexpr int FigureGap = 3;
+
+// Places given in twips may meet a pixel's width over one another: a box
+// just below a figure is not on its line.
+bool OnOneLine(const QRect &a, const QRect &b)
+{
+    return a.top() + 2 <= b.bottom() && b.top() + 2 <= a.bottom();
+}
+} // namespace
+
+int Form::Widen(const BoundLabel *label, const QRect &place, int direction, int wanted, QVector<int> &shifts) const
+{
+    const QWidget *parent = label->parentWidget();
+    // How far from the label's edge, on that side, a thing's near and far
+    // edges stand; only what lies on that side counts.
+    const auto near = [&](const QRect &r) {
+        return direction > 0 ? r.left() - place.right() - 1 : place.left() - r.right() - 1;
+    };
+    const auto far = [&](const QRect &r) {
+        return direction > 0 ? r.right() - place.right() : place.left() - r.left();
+    };
+    // Beside the label: starting past its middle on that side.
+    const auto onThatSide = [&](const QRect &r) {
+        return direction > 0 ? r.left() > place.center().x() : r.right() < place.center().x();
+    };
+    // The first fixed thing: the window's edge or another control.
+    int room = direction > 0 ? parent->width() - 1 - place.right() : place.left();
+    for (const QObject *child : parent->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (!widget || widget == label || widget->isHidden() || widget->isWindow())
+            continue;
+        const QRect r = widget->geometry();
+        if (OnOneLine(r, place) && onThatSide(r))
+            room = qMin(room, near(r) - FigureGap);
+    }
+    room = qMax(0, room);
+    // The painted words between the label and that thing move along.
+    QVector<int> pushed;
+    int wordsNear = room;
+    int wordsFar = 0;
+    if (parent == this) {
+        for (qsizetype i = 0; i < m_background.words.size(); ++i) {
+            const QRect r = WordRect(int(i), shifts);
+            if (OnOneLine(r, place) && onThatSide(r) && near(r) < room) {
+                pushed.append(int(i));
+                wordsNear = qMin(wordsNear, qMax(0, near(r) - FigureGap));
+                wordsFar = qMax(wordsFar, far(r));
+            }
+        }
+    }
+    if (pushed.isEmpty())
+        return qMin(wanted, room);
+    const int grown = qMin(wanted, wordsNear + qMax(0, room + FigureGap - wordsFar));
+    const int push = qMax(0, grown - wordsNear);
+    for (int i : std::as_const(pushed))
+        shifts[i] += direction * push;
+    return grown;
+}
+
+void Form::PlaceFigures()
+{
+    QVector<int> shifts(m_background.words.size(), 0);
+    for (const Figure &figure : std::as_const(m_figures)) {
+        // Across from its given place; its height is the screen's to set.
+        QRect place(figure.given.left(), figure.label->y(), figure.given.width(), figure.label->height());
+        int wanted = figure.label->WantedWidth() - place.width();
+        const bool rightAligned = figure.label->alignment() & Qt::AlignRight;
+        for (const int direction : {rightAligned ? -1 : 1, rightAligned ? 1 : -1}) {
+            if (wanted <= 0)
+                break;
+            const int grown = Widen(figure.label, place, direction, wanted, shifts);
+            if (direction > 0)
+                place.setRight(place.right() + grown);
+            else
+                place.setLeft(place.left() - grown);
+            wanted -= grown;
+        }
+        if (figure.label->geometry() != place)
+            figure.label->setGeometry(place);
+    }
+    if (shifts != m_wordShifts) {
+        m_wordShifts = shifts;
+        m_picture = QPixmap();
+        update();
+    }
 }
 
 void Form::Build(const ScreenTables &tables)
@@ -300,6 +413,12 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             widget->setFont(TextFont(row.points > 0 ? row.points : 9));
         if (row.style & ControlStyle::SizeToText)
             widget->adjustSize(); // from its given left and top, as wide and high as its text
+        // A figure; a label sized to its text at design needs no more room.
+        if (auto *label = qobject_cast<BoundLabel *>(widget); label && (row.style & ControlStyle::Chancery)
+            && !(row.style & ControlStyle::WordWrap) && !(row.style & ControlStyle::SizeToText)) {
+            m_figures.append({label, label->geometry()});
+            connect(label, &BoundLabel::WidthWanted, this, &Form::PlaceFigures);
+        }
         if (row.style & ControlStyle::Disabled)
             widget->setEnabled(false);
         if (row.style & ControlStyle::Hidden)
@@ -311,6 +430,7 @@ void Form::CreateControls(std::span<const ControlSpec> table)
         m_controls.insert(widget->objectName(), widget);
         m_controlOrder.append(widget->objectName());
     }
+    PlaceFigures();
     std::sort(tabbed.begin(), tabbed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (int i = 1; i < tabbed.size(); ++i)
         QWidget::setTabOrder(tabbed[i - 1].second, tabbed[i].second);
@@ -368,7 +488,12 @@ bool Form::event(QEvent *event)
             FormsRunTime::Activated(this);
     } else if (event->type() == QEvent::Show && !m_shownBefore) {
         m_shownBefore = true;
+        PlaceFigures();
         GiveFirstFocus();
+    } else if (event->type() == QEvent::LayoutRequest) {
+        // A label whose text code sets directly asks its window for a new
+        // layout; a figure among them may need another width.
+        PlaceFigures();
     } else if (event->type() == QEvent::UpdateRequest && !PaintNow()) {
         return true;
     }
@@ -534,8 +659,12 @@ Form *ActiveForm()
 void Activate(Form *form)
 {
     auto &runTime = FormsRunTime::Instance();
-    if (!form || runTime.active == form)
+    if (!form)
         return;
+    // The window system is asked even when the form is the program's active
+    // window already: a request it has not answered yet (Qt asks for the
+    // activation of a window that a mouse press lands on) may be on its way
+    // to another window, which would keep the keys when it closes.
     if (form->isVisible()) {
         runTime.requested = form;
         form->raise();

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class BoundLabel;
 class PictureButton;
 class QKeyEvent;
 class RecordCursor;
@@ -136,6 +137,9 @@ public:
 
     // Redraw now, as the Windows program's Refresh of a form.
     void Repaint();
+    // Where each word of the background picture stands now, in pixels, in
+    // the order of the background's words.
+    QVector<QRect> PaintedWordRects() const;
 
 protected:
     friend class FormsRunTime;
@@ -164,6 +168,13 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // A figure that needs more than its given width takes the free
+    // parchment beside its place: first away from its aligned edge, then
+    // beyond it, pushing the painted words of its line ahead of it, never
+    // over another control or out of the window.
+    void PlaceFigures();
+    int Widen(const BoundLabel *label, const QRect &place, int direction, int wanted, QVector<int> &shifts) const;
+    QRect WordRect(int word, const QVector<int> &shifts) const;
     bool HandleKey(QKeyEvent *event, QWidget *receiver);
     void GiveFirstFocus();
     [[noreturn]] void UnknownName(const char *what, const QString &name) const;
@@ -176,6 +187,13 @@ private:
     PictureButton *m_defaultButton = nullptr;
     PictureButton *m_cancelButton = nullptr;
     Background m_background;
+    QVector<int> m_wordShifts; // pixels rightwards, one for each word
+    struct Figure
+    {
+        BoundLabel *label;
+        QRect given;
+    };
+    QVector<Figure> m_figures;
     QPixmap m_picture;
     QVector<QWidget *> m_tabOrder;
     bool m_closing = false;

@@ -136,6 +136,7 @@ private slots:
     void textsAreSetAnewAtEachOpening();
     void okReturnsToTheMenu_data();
     void okReturnsToTheMenu();
+    void menuGetsTheKeysBackAfterAnotherScreenOpenedMeanwhile();
     void sysInfoStartsTheToolOrSaysItCannot_data();
     void sysInfoStartsTheToolOrSaysItCannot();
     void getKeyValueReadsTheBytes_data();
@@ -316,6 +317,39 @@ void TestAbout::okReturnsToTheMenu()
     QCOMPARE(Of<BoundLabel>(menu, "lblCount")->Caption(), QStringLiteral("2"));
     QVERIFY(screens.messages.texts.isEmpty());
     QVERIFY(!screens.ended());
+}
+
+void TestAbout::menuGetsTheKeysBackAfterAnotherScreenOpenedMeanwhile()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("body"), QStringLiteral("answer"))});
+    ScreenFixture screens;
+    StartProgram();
+    PressAbout();
+    // The menu's Edit Riddles closes the menu under the open about box; the
+    // about box's OK opens a new menu, the edit screen's Close returns to it.
+    Forms::Activate(Menu());
+    ProcessEvents();
+    Of<PictureButton>(Menu(), "cmdEdit")->click();
+    ProcessEvents();
+    QVERIFY(!Forms::IsLoaded(ScreenName::MainMenu));
+    Of<PictureButton>(About(), "cmdOK")->click();
+    ProcessEvents();
+    // A mouse press on a window that is not the active one asks the window
+    // system to activate it, as Qt does on X without a window manager; the
+    // answer comes after the edit screen has closed.
+    Form *edit = Forms::Find(ScreenName::Edit);
+    edit->activateWindow();
+    Of<PictureButton>(edit, "cmdClose")->click();
+    ProcessEvents();
+
+    Form *menu = Menu();
+    QVERIFY(menu && menu->isVisible());
+    QCOMPARE(Forms::ActiveForm(), menu);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused && focused->window() == menu, focused ? qPrintable(focused->window()->objectName()) : "no focus");
+    // Esc presses the menu's Close, which ends the program.
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(screens.ended());
 }
 
 void TestAbout::sysInfoStartsTheToolOrSaysItCannot_data()

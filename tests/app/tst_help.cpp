@@ -113,6 +113,8 @@ private slots:
     void choosingATopicShowsItsField_data();
     void choosingATopicShowsItsField();
     void typingInTheComboShowsNothing();
+    void arrowKeysStepThroughTheTopicsFromThePrompt();
+    void droppedListFromThePromptMarksNoTopic();
     void secondShowHelpKeepsTopicAndWindow();
     void okClosesAndTheNextOpeningShowsGeneral();
     void keysAtOpening();
@@ -239,6 +241,59 @@ void TestHelp::typingInTheComboShowsNothing()
     help.combo()->SetText(QStringLiteral("check database"));
     emit help.combo()->Click();
     QCOMPARE(help.text()->Text(), FieldTexts["Random"]);
+}
+
+void TestHelp::arrowKeysStepThroughTheTopicsFromThePrompt()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    QCOMPARE(help.combo()->ListIndex(), -1); // the prompt marks no entry
+    // From OK past the text box into the combo, as the user goes.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(help.combo()->hasFocus());
+    const struct
+    {
+        Qt::Key key;
+        const char *entry;
+        const char *field;
+    } steps[] = {{Qt::Key_Down, "Select by Answer", "By Answer"},
+                 {Qt::Key_Down, "Select by Author", "By Author"},
+                 {Qt::Key_Up, "Select by Answer", "By Answer"}};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCOMPARE(help.combo()->Text(), QString::fromLatin1(step.entry));
+        QCOMPARE(help.text()->Text(), FieldTexts[QString::fromLatin1(step.field)]);
+    }
+}
+
+void TestHelp::droppedListFromThePromptMarksNoTopic()
+{
+    TestDatabase db;
+    FillHelp(db);
+    ScreenFixture screens;
+    StartProgram();
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+    Help help;
+    help.combo()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    ProcessEvents();
+    QAbstractItemView *list = help.combo()->view();
+    QVERIFY(list->isVisible());
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    // The first Down marks the first topic; Enter chooses it.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ProcessEvents();
+    QVERIFY(!list->isVisible());
+    QCOMPARE(help.combo()->Text(), QStringLiteral("Select by Answer"));
+    QCOMPARE(help.text()->Text(), FieldTexts["By Answer"]);
 }
 
 void TestHelp::secondShowHelpKeepsTopicAndWindow()

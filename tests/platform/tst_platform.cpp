@@ -7,12 +7,16 @@
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -64,6 +68,11 @@ const ControlSpec LookControls[] = {
     {.name = "lblFigureLeft", .kind = ControlKind::Label, .place = {1320, 600, 375, 255}, .style = Chancery, .points = 12},
     {.name = "lblFigureBold", .kind = ControlKind::Label, .place = {4080, 600, 495, 255},
      .style = Chancery | Bold | Italic | AlignRight, .points = 12},
+    // Just below the figures, meeting them by a pixel, as the lists of the
+    // select screens do.
+    {.name = "txtBelow", .kind = ControlKind::TextBox, .place = {360, 840, 2940, 150}},
+    // Close on the left of the bold figure, which must then grow rightwards.
+    {.name = "cmdArrow", .kind = ControlKind::PictureButton, .place = {3690, 480, 375, 375}, .style = LeftArrow},
     {.name = "lblFigureWide", .kind = ControlKind::Label, .place = {1080, 1000, 1335, 255},
      .style = Chancery | Bold | Italic | AlignRight, .points = 12},
     {.name = "lblMessage", .kind = ControlKind::Label, .place = {4320, 3000, 3255, 1095}, .style = WordWrap | GrowDown},
@@ -81,6 +90,12 @@ public:
         : Form(QStringLiteral("frmLook"))
     {
         SetInsideSize(8025, 6255);
+        // The words beside the figures, as on the select screens.
+        Background background;
+        background.words = {{QStringLiteral("of"), 1035, 600},
+                            {QStringLiteral("Answers"), 1755, 600},
+                            {QStringLiteral("Duplicates Found"), 4650, 600}};
+        SetBackground(background);
         CreateControls(LookControls);
     }
 };
@@ -142,6 +157,12 @@ private slots:
     void focusIsNoSelection();
     void memoKeepsItsTextExactly_data();
     void memoKeepsItsTextExactly();
+    void pasteKeepsTheClipboardTextExactly_data();
+    void pasteKeepsTheClipboardTextExactly();
+    void pasteWithoutTextDoesNothing_data();
+    void pasteWithoutTextDoesNothing();
+    void textBoxShowsTheStartOfAGivenText_data();
+    void textBoxShowsTheStartOfAGivenText();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -310,6 +331,149 @@ void TestPlatform::memoKeepsItsTextExactly()
     QCOMPARE(typed.Text(), QStringLiteral("x\u00A0y"));
 }
 
+void TestPlatform::pasteKeepsTheClipboardTextExactly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("from"); // the selection, in places of the box's text
+    QTest::addColumn<int>("to");   // -1: the end
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    const QKeySequence ctrlV(QKeySequence::Paste);
+    const QKeySequence shiftInsert(Qt::SHIFT | Qt::Key_Insert);
+    QTest::newRow("CR LF at the end, Ctrl+V")
+        << QStringLiteral("one\r\ntwo") << -1 << -1 << ctrlV << QStringLiteral("\r\nthree\r\n")
+        << QStringLiteral("one\r\ntwo\r\nthree\r\n");
+    QTest::newRow("lone CR, Shift+Insert")
+        << QStringLiteral("a\rb") << -1 << -1 << shiftInsert << QStringLiteral("x\ry") << QStringLiteral("a\rbx\ry");
+    QTest::newRow("over a selection across a line break")
+        << QStringLiteral("one\r\ntwo\r\nthree") << 2 << 6 << ctrlV << QStringLiteral("\r")
+        << QStringLiteral("on\ro\r\nthree");
+    QTest::newRow("at the start, before a CR LF")
+        << QStringLiteral("b\r\n") << 0 << 0 << shiftInsert << QStringLiteral("a\r\n") << QStringLiteral("a\r\nb\r\n");
+}
+
+void TestPlatform::pasteKeepsTheClipboardTextExactly()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    TestDatabase db({MakeRiddle(stored, QStringLiteral("answer"))});
+    ScreenFixture screens;
+    RecordCursor cursor;
+    MemoBox body;
+    body.SetDataSource(&cursor);
+    body.SetDataField(QStringLiteral("Riddle"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    ActivateWindow(&body);
+    body.setFocus();
+    QTextCursor selection = body.textCursor();
+    if (from < 0) {
+        selection.movePosition(QTextCursor::End);
+    } else {
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+    }
+    body.setTextCursor(selection);
+
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keySequence(QApplication::focusWidget(), keys);
+    QCOMPARE(body.Text(), expected);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().first().parts[0], expected);
+
+    // Typing before the pasted text, and taking it back, leaves every line
+    // break after it as it stood.
+    body.moveCursor(QTextCursor::Start);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(body.Text(), QLatin1Char('x') + expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(body.Text(), expected);
+}
+
+void TestPlatform::pasteWithoutTextDoesNothing_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    // What X hands over while no program owns the clipboard: an object
+    // without a single format.
+    QTest::newRow("owned by nobody") << QStringLiteral("no format");
+    QTest::newRow("emptied") << QStringLiteral("cleared");
+    QTest::newRow("a picture only") << QStringLiteral("image");
+}
+
+void TestPlatform::pasteWithoutTextDoesNothing()
+{
+    QFETCH(QString, clipboard);
+    ScreenFixture screens;
+    MemoBox body;
+    ActivateWindow(&body);
+    body.setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    if (clipboard == QLatin1String("cleared")) {
+        QGuiApplication::clipboard()->clear();
+    } else {
+        auto *data = new QMimeData;
+        if (clipboard == QLatin1String("image"))
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    // The context menu offers no paste then.
+    std::unique_ptr<QMenu> menu(body.createStandardContextMenu());
+    QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+    QVERIFY(paste);
+    QVERIFY(!paste->isEnabled());
+    body.paste();
+    QCOMPARE(body.Text(), QStringLiteral("typed"));
+    QCOMPARE(body.toPlainText(), QStringLiteral("typed"));
+}
+
+void TestPlatform::textBoxShowsTheStartOfAGivenText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("set by code") << QStringLiteral("code");
+    QTest::newRow("from its cursor") << QStringLiteral("cursor");
+    QTest::newRow("from its cursor while hidden, then shown") << QStringLiteral("hidden");
+}
+
+void TestPlatform::textBoxShowsTheStartOfAGivenText()
+{
+    QFETCH(QString, how);
+    const QString answer = QStringLiteral("Beginning") + QString(240, QLatin1Char('m')) + QStringLiteral("ending");
+    TestDatabase db({MakeRiddle(QStringLiteral("body"), answer)});
+    ScreenFixture screens;
+    QWidget window;
+    window.resize(300, 60);
+    auto *box = new TextBox(&window);
+    box->setGeometry(10, 10, 265, 19);
+    box->SetLocked(true);
+    window.show();
+    RecordCursor cursor;
+    if (how == QLatin1String("code")) {
+        box->SetText(answer);
+    } else {
+        box->SetDataSource(&cursor);
+        box->SetDataField(QStringLiteral("Answer"));
+        if (how == QLatin1String("hidden"))
+            box->hide();
+        cursor.SetDatabaseName(DatabasePath());
+        cursor.SetRecordSource(RecordSources::Riddles);
+        QVERIFY(cursor.Refresh().ok());
+        box->show();
+    }
+    QCOMPARE(box->Text(), answer);
+    QCOMPARE(box->cursorPosition(), 0);
+    // Scrolled to its start: the cursor stands at the left of the box.
+    const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    QVERIFY2(cursorLeft < 10, qPrintable(QString::number(cursorLeft)));
+}
+
 void TestPlatform::enterInTheComboIsNoChoice()
 {
     ScreenFixture screens;
@@ -442,10 +606,11 @@ void TestPlatform::figuresFitTheirWidth_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("figure");
-    QTest::addColumn<bool>("keepsItsSize");
+    QTest::addColumn<bool>("plainly"); // set as a plain label's text, not as a caption
     for (const char *name : {"lblFigureRight", "lblFigureLeft", "lblFigureBold", "lblFigureWide"}) {
-        QTest::addRow("%s six digits", name) << QString::fromLatin1(name) << QStringLiteral("268123") << (name == std::string_view("lblFigureWide"));
-        QTest::addRow("%s one digit", name) << QString::fromLatin1(name) << QStringLiteral("7") << true;
+        for (const char *figure : {"7", "99999", "999999"})
+            QTest::addRow("%s %s", name, figure) << QString::fromLatin1(name) << QString::fromLatin1(figure) << false;
+        QTest::addRow("%s 999999 set plainly", name) << QString::fromLatin1(name) << QStringLiteral("999999") << true;
     }
 }
 
@@ -453,30 +618,76 @@ void TestPlatform::figuresFitTheirWidth()
 {
     QFETCH(QString, label);
     QFETCH(QString, figure);
-    QFETCH(bool, keepsItsSize);
+    QFETCH(bool, plainly);
     ScreenFixture screens;
     LookForm form;
     form.show();
     auto *figureLabel = form.Control<BoundLabel>(label);
     const QRect given = figureLabel->geometry();
-    figureLabel->SetCaption(figure);
-    QCOMPARE(figureLabel->geometry(), given); // keeps its place
+    const QFont font = figureLabel->font();
+    const QVector<QRect> words = form.PaintedWordRects();
+    if (plainly) {
+        figureLabel->setText(figure);
+        ProcessEvents();
+    } else {
+        figureLabel->SetCaption(figure);
+    }
+
+    // The figure keeps its font and shows whole, neither smaller nor narrower.
+    QCOMPARE(figureLabel->font(), font);
     const QRectF caption = figureLabel->CaptionRect();
-    QVERIFY2(QRectF(figureLabel->rect()).contains(caption), qPrintable(QStringLiteral("%1 x %2 at %3")
-                                                                            .arg(caption.width()).arg(caption.height()).arg(caption.left())));
-    const QRectF natural = QFontMetricsF(figureLabel->font()).tightBoundingRect(figure);
-    QCOMPARE(qFuzzyCompare(caption.height(), natural.height()), keepsItsSize);
-    // The ink stays where the caption is said to be, and all of the figure
-    // is drawn: it spans most of that place.
+    QVERIFY2(QRectF(figureLabel->rect()).contains(caption),
+             qPrintable(QStringLiteral("%1 wide at %2 in %3").arg(caption.width()).arg(caption.left()).arg(figureLabel->width())));
+    const QRectF natural = QFontMetricsF(font).tightBoundingRect(figure);
+    QVERIFY(caption.width() >= natural.width() - 1);
+    QVERIFY(qFuzzyCompare(caption.height(), natural.height()));
+    QCOMPARE(figureLabel->y(), given.y());
+    QCOMPARE(figureLabel->height(), given.height());
+    // The ink stays where the caption is said to be, and all of it is drawn.
     const QRect ink = InkBounds(RenderAlone(figureLabel));
     QVERIFY(!ink.isEmpty());
     QVERIFY(caption.adjusted(-1, -1, 1, 1).contains(QRectF(ink)));
-    QVERIFY(ink.width() >= 0.6 * caption.width());
-    // In its alignment.
-    if (figureLabel->alignment() & Qt::AlignRight)
+    QVERIFY(ink.width() >= 0.8 * caption.width());
+    // In its alignment; where there is room, from its aligned edge.
+    if (figureLabel->alignment() & Qt::AlignRight) {
         QVERIFY(caption.right() >= figureLabel->width() - 3);
-    else
+        if (label != QLatin1String("lblFigureBold"))
+            QCOMPARE(figureLabel->geometry().right(), given.right());
+    } else {
         QVERIFY(caption.left() <= 2);
+        QCOMPARE(figureLabel->x(), given.x());
+    }
+
+    // It runs over no other control nor painted word, and the words it
+    // pushed aside run over no control either; everything stays inside.
+    const QVector<QRect> pushed = form.PaintedWordRects();
+    for (const QRect &word : pushed) {
+        QVERIFY2(!word.intersects(figureLabel->geometry()), qPrintable(label));
+        QVERIFY(form.rect().contains(word));
+    }
+    // Places in twips may meet by a pixel.
+    const auto overlap = [](const QRect &a, const QRect &b) {
+        const QRect both = a.intersected(b);
+        return both.width() > 1 && both.height() > 1;
+    };
+    for (const QString &name : form.ControlNames()) {
+        QWidget *other = form.ControlWidget(name);
+        if (other == figureLabel || other->isHidden())
+            continue;
+        QVERIFY2(!overlap(other->geometry(), figureLabel->geometry()), qPrintable(name));
+        // A word's line reaches a little below its ink, as over the list
+        // below it at design.
+        for (qsizetype i = 0; i < pushed.size(); ++i)
+            if (pushed[i] != words[i] && !overlap(other->geometry(), words[i]))
+                QVERIFY2(!overlap(other->geometry(), pushed[i]), qPrintable(name));
+    }
+    QVERIFY(form.rect().contains(figureLabel->geometry()));
+    QCOMPARE(figureLabel->width(), qMax(given.width(), figureLabel->WantedWidth()));
+
+    // A short figure again: its given place, and the words at theirs.
+    figureLabel->SetCaption(QStringLiteral("3"));
+    QCOMPARE(figureLabel->geometry(), given);
+    QCOMPARE(form.PaintedWordRects(), words);
 }
 
 void TestPlatform::messageLabelGrowsToShowItsWholeText_data()
