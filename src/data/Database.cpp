@@ -4,6 +4,7 @@
 #include "data/RecordSources.h"
 #include "data/Statement.h"
 #include "data/TextCompare.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -211,7 +212,8 @@ DataStatus Database::IndexInThisOrder()
     edition.reset();
     if (current)
         return DataStatus();
-    DataStatus result = Execute("BEGIN IMMEDIATE");
+    Transaction transaction(*this);
+    DataStatus result = transaction.Status();
     if (!result.ok())
         return result;
     const QByteArray rebuild = QByteArrayLiteral("REINDEX ") + CaseFreeCollation;
@@ -220,9 +222,7 @@ DataStatus Database::IndexInThisOrder()
     if (result.ok())
         result = Execute(mark.constData());
     if (result.ok())
-        result = Execute("COMMIT");
-    if (!result.ok())
-        (void)Execute("ROLLBACK");
+        result = transaction.Commit();
     return result;
 }
 
@@ -326,20 +326,24 @@ DataStatus Database::CheckUsable()
 // a write is made, and undone; it touches the header only.
 DataStatus Database::ProbeWrite()
 {
-    BeforeWrite();
-    DataStatus result = Execute("BEGIN IMMEDIATE");
-    if (result.ok()) {
-        Statement version(m_db, QStringLiteral("PRAGMA user_version"));
-        if (version.step() != SQLITE_ROW) {
-            result = EngineFailure();
-        } else {
-            // The value is the file's own number, written back as it stands.
-            const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
+    DataStatus result;
+    {
+        Transaction transaction(*this);
+        result = transaction.Status();
+        if (result.ok()) {
+            Statement version(m_db, QStringLiteral("PRAGMA user_version"));
+            if (version.step() != SQLITE_ROW) {
+                result = EngineFailure();
+            } else {
+                // The value is the file's own number, written back as it stands.
+                const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
+                version.reset();
+                result = Execute(same.constData());
+            }
             version.reset();
-            result = Execute(same.constData());
+            // Left uncommitted on purpose: the write was only a probe, and
+            // the transaction undoes it as it ends.
         }
-        version.reset();
-        (void)Execute("ROLLBACK");
     }
     if (result.ok())
         return result;
