@@ -326,24 +326,23 @@ DataStatus Database::CheckUsable()
 // a write is made, and undone; it touches the header only.
 DataStatus Database::ProbeWrite()
 {
-    DataStatus result;
-    {
-        Transaction transaction(*this);
-        result = transaction.Status();
-        if (result.ok()) {
-            Statement version(m_db, QStringLiteral("PRAGMA user_version"));
-            if (version.step() != SQLITE_ROW) {
-                result = EngineFailure();
-            } else {
-                // The value is the file's own number, written back as it stands.
-                const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
-                version.reset();
-                result = Execute(same.constData());
-            }
+    Transaction transaction(*this);
+    DataStatus result = transaction.Status();
+    if (result.ok()) {
+        Statement version(m_db, QStringLiteral("PRAGMA user_version"));
+        if (version.step() != SQLITE_ROW) {
+            result = EngineFailure();
+        } else {
+            // The value is the file's own number, written back as it stands.
+            const QByteArray same = "PRAGMA user_version = " + QByteArray::number(version.integer(0));
             version.reset();
-            // Left uncommitted on purpose: the write was only a probe, and
-            // the transaction undoes it as it ends.
+            result = Execute(same.constData());
         }
+        version.reset();
+        // The probe's own outcome is what start-up needs; the rewritten
+        // number equals the old one, so even a refused rollback changes
+        // nothing in the file.
+        (void)transaction.Rollback();
     }
     if (result.ok())
         return result;
