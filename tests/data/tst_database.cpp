@@ -367,6 +367,7 @@ void TestDatabaseFile::aCommittedTransactionKeepsItsWrites()
     DataStatus begun;
     DataStatus written;
     DataStatus committed;
+    DataStatus committedAgain;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
         if (afterReads) {
@@ -380,6 +381,7 @@ void TestDatabaseFile::aCommittedTransactionKeepsItsWrites()
             written = WriteTwoRiddles(*database);
         if (written.ok())
             committed = transaction.Commit();
+        committedAgain = transaction.Commit();
         loop.quit();
     });
     loop.exec();
@@ -388,6 +390,9 @@ void TestDatabaseFile::aCommittedTransactionKeepsItsWrites()
     QVERIFY2(begun.ok(), qPrintable(begun.description()));
     QVERIFY(written.ok());
     QVERIFY(committed.ok());
+    // Nothing is open to commit a second time; that is no silent success.
+    QVERIFY(!committedAgain.ok());
+    QCOMPARE(committedAgain.file(), db.path());
     // Read past the program's connection: the rows are in the file itself.
     QCOMPARE(db.RiddleCount(), 3);
     QVERIFY(sqlite3_get_autocommit(database->handle()));
