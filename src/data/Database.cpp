@@ -4,6 +4,7 @@
 #include "data/RecordSources.h"
 #include "data/Statement.h"
 #include "data/TextCompare.h"
+#include "data/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -211,7 +212,8 @@ DataStatus Database::IndexInThisOrder()
     edition.reset();
     if (current)
         return DataStatus();
-    DataStatus result = Execute("BEGIN IMMEDIATE");
+    Transaction transaction(*this);
+    DataStatus result = transaction.Status();
     if (!result.ok())
         return result;
     const QByteArray rebuild = QByteArrayLiteral("REINDEX ") + CaseFreeCollation;
@@ -220,9 +222,7 @@ DataStatus Database::IndexInThisOrder()
     if (result.ok())
         result = Execute(mark.constData());
     if (result.ok())
-        result = Execute("COMMIT");
-    if (!result.ok())
-        (void)Execute("ROLLBACK");
+        result = transaction.Commit();
     return result;
 }
 
@@ -326,8 +326,8 @@ DataStatus Database::CheckUsable()
 // a write is made, and undone; it touches the header only.
 DataStatus Database::ProbeWrite()
 {
-    BeforeWrite();
-    DataStatus result = Execute("BEGIN IMMEDIATE");
+    Transaction transaction(*this);
+    DataStatus result = transaction.Status();
     if (result.ok()) {
         Statement version(m_db, QStringLiteral("PRAGMA user_version"));
         if (version.step() != SQLITE_ROW) {
@@ -339,7 +339,10 @@ DataStatus Database::ProbeWrite()
             result = Execute(same.constData());
         }
         version.reset();
-        (void)Execute("ROLLBACK");
+        // The probe's own outcome is what start-up needs; the rewritten
+        // number equals the old one, so even a refused rollback changes
+        // nothing in the file.
+        (void)transaction.Rollback();
     }
     if (result.ok())
         return result;

@@ -17,7 +17,6 @@ public:
     FieldBinding &operator=(const FieldBinding &) = delete;
 
     void SetDataSource(RecordCursor *cursor);
-    RecordCursor *DataSource() const { return m_cursor; }
     // A field name attaches the control, which shows that field of the
     // current row at once; the empty text detaches it, leaving its text.
     void SetDataField(const QString &field);

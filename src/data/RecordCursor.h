@@ -45,7 +45,6 @@ public:
     // list cursors name their loader's key field. Like the record source,
     // it closes the cursor.
     void SetOrderField(const QString &field);
-    QString OrderField() const { return m_orderField; }
     void SetCaption(const QString &caption) { m_caption = caption; }
     QString Caption() const { return m_caption; }
 

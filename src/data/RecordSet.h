@@ -133,19 +133,16 @@ public:
 
     Field Fields(const QString &name) const;
     int FieldIndex(const QString &name) const;
-    QStringList FieldNames() const { return m_columns; }
 
     // For bound controls: the current row's value of a field; empty text with
     // no current row and on a new row that has no pending value for it.
     QString CurrentValue(const QString &field) const;
     bool HasCurrentRow() const;
-    bool IsNewRow() const { return m_newRow; }
 
     // A value that code or the user set into a bound control: it is written
     // into the row being edited by the next write. Ignored where no row is
     // being edited.
     void SetPending(const QString &field, const QString &text);
-    bool HasPending() const { return !m_pending.isEmpty(); }
     void DropPending();
     // Writes the pending values into the row being edited, which stays
     // current; a new row with nothing pending is left unstored.

@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 #include "data/RecordSources.h"
 #include "data/TextCompare.h"
+#include "data/Transaction.h"
 #include "fixtures/TestDatabase.h"
 
 #include <QDir>
@@ -36,6 +37,13 @@ private slots:
     void viewsOrderAndGroupWithoutCase();
     void deletedKeysAreNeverReused();
     void cursorsOnOneFileShareOneConnection();
+    void aCommittedTransactionKeepsItsWrites_data();
+    void aCommittedTransactionKeepsItsWrites();
+    void aTransactionNotCommittedIsUndone_data();
+    void aTransactionNotCommittedIsUndone();
+    void aTransactionThatCannotBeginSaysWhy();
+    void aRefusedCommitLeavesNothingHalfWritten_data();
+    void aRefusedCommitLeavesNothingHalfWritten();
     void checksWhatTheProgramNeedsOfItsFile_data();
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
@@ -320,6 +328,195 @@ void TestDatabaseFile::cursorsOnOneFileShareOneConnection()
     auto a = Database::Open(db.path(), nullptr);
     auto b = Database::Open(db.path(), nullptr);
     QCOMPARE(a.get(), b.get());
+}
+
+namespace {
+
+// Two riddles written one after the other, as an import step writes its rows.
+DataStatus WriteTwoRiddles(Database &database)
+{
+    for (const char *answer : {"first", "second"}) {
+        if (sqlite3_exec(database.handle(),
+                         QByteArrayLiteral("INSERT INTO crypticdb (Riddle, Answer) VALUES ('body', '") + answer + "')",
+                         nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return database.EngineFailure();
+    }
+    return DataStatus();
+}
+
+} // namespace
+
+void TestDatabaseFile::aCommittedTransactionKeepsItsWrites_data()
+{
+    QTest::addColumn<bool>("afterReads");
+    QTest::newRow("on a quiet connection") << false;
+    // A list loader's reads share one read transaction; a write begun
+    // meanwhile must end it first, or its BEGIN would be refused as nested.
+    QTest::newRow("amid a burst of reads") << true;
+}
+
+void TestDatabaseFile::aCommittedTransactionKeepsItsWrites()
+{
+    QFETCH(bool, afterReads);
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    bool burstHeld = false;
+    bool burstEnded = false;
+    DataStatus begun;
+    DataStatus written;
+    DataStatus committed;
+    DataStatus committedAgain;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        if (afterReads) {
+            database->BeforeRead();
+            burstHeld = database->InReadBurst();
+        }
+        Transaction transaction(*database);
+        burstEnded = !database->InReadBurst();
+        begun = transaction.Status();
+        if (begun.ok())
+            written = WriteTwoRiddles(*database);
+        if (written.ok())
+            committed = transaction.Commit();
+        committedAgain = transaction.Commit();
+        loop.quit();
+    });
+    loop.exec();
+    QCOMPARE(burstHeld, afterReads);
+    QVERIFY(burstEnded);
+    QVERIFY2(begun.ok(), qPrintable(begun.description()));
+    QVERIFY(written.ok());
+    QVERIFY(committed.ok());
+    // Nothing is open to commit a second time; that is no silent success.
+    QVERIFY(!committedAgain.ok());
+    QCOMPARE(committedAgain.file(), db.path());
+    // Read past the program's connection: the rows are in the file itself.
+    QCOMPARE(db.RiddleCount(), 3);
+    QVERIFY(sqlite3_get_autocommit(database->handle()));
+}
+
+void TestDatabaseFile::aTransactionNotCommittedIsUndone_data()
+{
+    QTest::addColumn<bool>("rollBackFirst");
+    QTest::newRow("left to go out of scope") << false;
+    QTest::newRow("rolled back, then out of scope") << true;
+}
+
+void TestDatabaseFile::aTransactionNotCommittedIsUndone()
+{
+    QFETCH(bool, rollBackFirst);
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    {
+        Transaction transaction(*database);
+        QVERIFY(transaction.Status().ok());
+        QVERIFY(WriteTwoRiddles(*database).ok());
+        if (rollBackFirst) {
+            QVERIFY(transaction.Rollback().ok());
+            QCOMPARE(db.RiddleCount(), 1);
+        }
+    }
+    QCOMPARE(db.RiddleCount(), 1);
+    QCOMPARE(db.QueryText(QStringLiteral("SELECT Answer FROM crypticdb")), QStringLiteral("1"));
+    // The connection is free for the next step's transaction.
+    Transaction next(*database);
+    QVERIFY(next.Status().ok());
+}
+
+void TestDatabaseFile::aTransactionThatCannotBeginSaysWhy()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    {
+        // Another program about to write: the write lock is refused at once.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(database->handle(), 20);
+        Transaction blocked(*database);
+        const DataStatus begun = blocked.Status();
+        sqlite3_close_v2(other);
+        QVERIFY(!begun.ok());
+        QVERIFY(begun.IsBusy());
+        QCOMPARE(begun.file(), db.path());
+        // A commit of what never began is that same failure, never success.
+        const DataStatus committed = blocked.Commit();
+        QVERIFY(!committed.ok());
+        QCOMPARE(committed.engineCode(), begun.engineCode());
+    }
+
+    // One that cannot begin inside another must not undo the other's writes
+    // as it goes out of scope.
+    sqlite3_busy_timeout(database->handle(), 5000);
+    Transaction outer(*database);
+    QVERIFY(outer.Status().ok());
+    QVERIFY(WriteTwoRiddles(*database).ok());
+    {
+        Transaction inner(*database);
+        QVERIFY(!inner.Status().ok());
+    }
+    QVERIFY(!sqlite3_get_autocommit(database->handle()));
+    QVERIFY(outer.Commit().ok());
+    QCOMPARE(db.RiddleCount(), 3);
+}
+
+void TestDatabaseFile::aRefusedCommitLeavesNothingHalfWritten_data()
+{
+    QTest::addColumn<QString>("refusal");
+    // A constraint checked only at COMMIT: the engine keeps the transaction
+    // open, with both riddles in it, after refusing.
+    QTest::newRow("deferred constraint") << QStringLiteral("constraint");
+    // Another program reading: the commit cannot have the file to itself.
+    QTest::newRow("file held by a reader") << QStringLiteral("reader");
+}
+
+void TestDatabaseFile::aRefusedCommitLeavesNothingHalfWritten()
+{
+    QFETCH(QString, refusal);
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1"))});
+    if (refusal == QLatin1String("constraint")) {
+        db.Execute(QStringLiteral("CREATE TABLE Origin (Riddle INTEGER REFERENCES crypticdb (ID) "
+                                  "DEFERRABLE INITIALLY DEFERRED)"));
+        db.Execute(QStringLiteral("CREATE TRIGGER OriginOfEachRiddle AFTER INSERT ON crypticdb "
+                                  "BEGIN INSERT INTO Origin VALUES (NEW.ID + 1000); END"));
+    }
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    QCOMPARE(sqlite3_exec(database->handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(database->handle(), 20);
+
+    sqlite3 *reader = nullptr;
+    sqlite3_stmt *reading = nullptr;
+    DataStatus committed;
+    {
+        Transaction transaction(*database);
+        QVERIFY(transaction.Status().ok());
+        QVERIFY(WriteTwoRiddles(*database).ok());
+        if (refusal == QLatin1String("reader")) {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &reader, SQLITE_OPEN_READONLY,
+                                     nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_prepare_v2(reader, "SELECT ID FROM crypticdb", -1, &reading, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(reading), SQLITE_ROW);
+        }
+        committed = transaction.Commit();
+        sqlite3_finalize(reading);
+        sqlite3_close_v2(reader);
+    }
+    QVERIFY(!committed.ok());
+    QCOMPARE(committed.file(), db.path());
+    if (refusal == QLatin1String("reader"))
+        QVERIFY(committed.IsBusy());
+    else
+        QCOMPARE(committed.engineCode() & 0xff, SQLITE_CONSTRAINT);
+    QVERIFY(sqlite3_get_autocommit(database->handle()));
+    QCOMPARE(db.RiddleCount(), 1);
 }
 
 void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile_data()
