@@ -36,6 +36,7 @@ private slots:
     void viewsOrderAndGroupWithoutCase();
     void deletedKeysAreNeverReused();
     void cursorsOnOneFileShareOneConnection();
+    void theCheckCountsOnceUntilTheFileChanges();
     void checksWhatTheProgramNeedsOfItsFile_data();
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
@@ -320,6 +321,41 @@ void TestDatabaseFile::cursorsOnOneFileShareOneConnection()
     auto a = Database::Open(db.path(), nullptr);
     auto b = Database::Open(db.path(), nullptr);
     QCOMPARE(a.get(), b.get());
+}
+
+namespace {
+int CollectCounts(unsigned, void *context, void *statement, void *)
+{
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+    if (sql.startsWith(QLatin1String("SELECT COUNT(*)")))
+        static_cast<QStringList *>(context)->append(sql);
+    return 0;
+}
+} // namespace
+
+// The start-up check counts the riddles; a cursor on the table opened next
+// takes that count instead of reading the index again, and counts afresh
+// once another program or this one has written.
+void TestDatabaseFile::theCheckCountsOnceUntilTheFileChanges()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1")), MakeRiddle(QStringLiteral("two"), QStringLiteral("2"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    QVERIFY(database->CheckUsable().ok());
+    QStringList counted;
+    sqlite3_trace_v2(database->handle(), SQLITE_TRACE_STMT, &CollectCounts, &counted);
+
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 2);
+    QCOMPARE(counted, QStringList());
+
+    db.Insert(MakeRiddle(QStringLiteral("three"), QStringLiteral("3")));
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 3);
+    QCOMPARE(counted.size(), 1);
+
+    auto riddles = database->OpenRecordset(RecordSources::Riddles);
+    QVERIFY(riddles->Delete().ok());
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 2);
+    sqlite3_trace_v2(database->handle(), 0, nullptr, nullptr);
 }
 
 void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile_data()
