@@ -40,6 +40,7 @@ private slots:
     void checksWhatTheProgramNeedsOfItsFile_data();
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
+    void cursorsOnAGroupedViewShareOnlyAPageThatStillHolds();
     void indexesOfAnOlderOrderAreMadeAnew();
     void checkFindsDamageWhereverAReadWouldMeetIt_data();
     void checkFindsDamageWhereverAReadWouldMeetIt();
@@ -473,6 +474,42 @@ void TestDatabaseFile::groupedViewsAgreeWithTheirRowsFormedFromTheTable()
                      row);
         }
     }
+}
+
+// Cursors opened one after another on a grouped view may take the first
+// page that the one before read, but never once the file has changed, and
+// never the groups as a cursor holds them from an earlier read.
+void TestDatabaseFile::cursorsOnAGroupedViewShareOnlyAPageThatStillHolds()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("moon")), MakeRiddle(QStringLiteral("2"), QStringLiteral("Moon")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("sun")), MakeRiddle(QStringLiteral("4"), QStringLiteral("sun"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    const auto firstGroups = [](RecordSet &set) {
+        QStringList groups;
+        for (int i = 0; i < 2 && !set.Eof(); ++i) {
+            groups << set.Fields(QStringLiteral("AnswerField")).Value() + u'='
+                          + set.Fields(QStringLiteral("NumberOfDups")).Value();
+            if (!set.MoveNext().ok())
+                break;
+        }
+        return groups.join(u' ');
+    };
+    auto held = database->OpenRecordset(RecordSources::AnswerDuplicates);
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("moon=2 sun=2"));
+
+    // Another program adds a riddle whose answer sorts first.
+    db.Insert(MakeRiddle(QStringLiteral("5"), QStringLiteral("Earth")));
+    db.Insert(MakeRiddle(QStringLiteral("6"), QStringLiteral("earth")));
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("Earth=2 moon=2"));
+
+    // A third moon: the cursor opened first keeps its moon as it read it
+    // when it reads the first page again; the next cursor sees three.
+    db.Insert(MakeRiddle(QStringLiteral("7"), QStringLiteral("MOON")));
+    QVERIFY(held->FindFirst(QStringLiteral("AnswerField"), QStringLiteral("moon")).ok());
+    QVERIFY(held->MoveFirst().ok());
+    QCOMPARE(firstGroups(*held), QStringLiteral("Earth=2 moon=2"));
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("Earth=2 moon=3"));
 }
 
 namespace {
