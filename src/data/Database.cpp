@@ -378,12 +378,23 @@ DataStatus Database::ReadWhatStartUpReads()
         if (RecordSourceKind(source) == QLatin1String("table"))
             reads << QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(name);
     }
-    reads << QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuotedIdentifier(RecordSourceName(RecordSources::Riddles)));
+    // Spelled as a cursor on the table spells its count, so that the count
+    // read here is the one that cursor recalls.
+    const QString countSql =
+        QStringLiteral("SELECT COUNT(*) FROM %1").arg(QuotedIdentifier(RecordSourceName(RecordSources::Riddles)));
+    reads << countSql;
     for (const QString &sql : std::as_const(reads)) {
         Statement read(m_db, sql);
         int rc = read.step();
+        const qint64 count = rc == SQLITE_ROW ? read.integer(0) : 0;
         while (rc == SQLITE_ROW)
             rc = read.step();
+        // With many riddles a count reads a whole index, and the riddle
+        // cursors and the menu count again straight after. They get this one
+        // only while the file's change stamp says nothing, this program or
+        // another, has written since.
+        if (rc == SQLITE_DONE && sql == countSql)
+            RememberCount(sql, count);
         if (rc != SQLITE_DONE) {
             const DataStatus failure = EngineFailure();
             const QString engine = failure.description();

@@ -21,6 +21,26 @@ constexpr qint64 ReadAheadNs = 50000;
 // The groups a walk has passed are dropped from the page now and then, not
 // at every move.
 constexpr qsizetype PassedGroupsKept = 64;
+
+// The first page of a grouped view as a cursor on the file last read it.
+// Several screens open a cursor on the same view as they load, one straight
+// after another, and with a million riddles the first page takes
+// milliseconds to form; while the file's change stamp stays as it was, the
+// page read for one serves the next. GUI thread only, as every cursor.
+struct SharedFirstPage
+{
+    std::weak_ptr<Database> database;
+    QString sql;
+    std::pair<unsigned, qint64> stamp;
+    QVector<PagedRow> rows; // as read, before any cursor held them
+    bool reachesEnd = false;
+};
+
+std::vector<SharedFirstPage> &SharedFirstPages()
+{
+    static std::vector<SharedFirstPage> pages;
+    return pages;
+}
 } // namespace
 
 GroupedPaging::GroupedPaging(std::shared_ptr<Database> database, const RecordSources::Grouping &grouping,
@@ -82,7 +102,8 @@ const PagedRow &GroupedPaging::Held(const PagedRow &row)
     return m_held.try_emplace(row.place.order, row).first->second;
 }
 
-DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 limit, bool descending)
+DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 limit, bool descending,
+                                   QVector<PagedRow> *asRead)
 {
     m_page.clear();
     Statement &groups = Read(Groups(range, descending));
@@ -97,6 +118,8 @@ DataStatus GroupedPaging::ReadPage(Range range, const QString &value, qint64 lim
         PagedRow row;
         Take(groups, 0, all, row);
         row.place.order = row.values.at(m_key);
+        if (asRead)
+            asRead->append(row);
         m_page.append(Held(row));
     }
     const DataStatus status = rc == SQLITE_DONE ? DataStatus() : m_db->EngineFailure();
@@ -170,10 +193,51 @@ DataStatus GroupedPaging::ReadGroup(const QString &value, PagedRow &row, bool &f
     return status;
 }
 
+bool GroupedPaging::TakeSharedFirstPage(const QString &sql)
+{
+    std::vector<SharedFirstPage> &pages = SharedFirstPages();
+    std::erase_if(pages, [](const SharedFirstPage &page) { return page.database.expired(); });
+    const auto shared = std::find_if(pages.begin(), pages.end(), [&](const SharedFirstPage &page) {
+        return page.sql == sql && page.database.lock() == m_db;
+    });
+    if (shared == pages.end())
+        return false;
+    // The engine looks at the file's change counter, which another
+    // program's commit moves. A file it cannot look at now is read as
+    // before, which then says why it cannot be read.
+    Statement &version = Read(QStringLiteral("PRAGMA data_version"));
+    bool looked = false;
+    const bool unchanged = StepOne(version, looked).ok() && looked && shared->stamp == m_db->ChangeStamp();
+    version.reset();
+    if (!unchanged)
+        return false;
+    m_page.clear();
+    for (const PagedRow &read : std::as_const(shared->rows))
+        m_page.append(Held(read));
+    m_pageStamp = shared->stamp;
+    m_pageReachesEnd = shared->reachesEnd;
+    m_scannedTo = m_page.isEmpty() ? QString() : m_page.last().place.order;
+    return true;
+}
+
+void GroupedPaging::ShareFirstPage(const QString &sql, QVector<PagedRow> rows)
+{
+    std::vector<SharedFirstPage> &pages = SharedFirstPages();
+    std::erase_if(pages, [&](const SharedFirstPage &page) {
+        return page.database.expired() || (page.sql == sql && page.database.lock() == m_db);
+    });
+    pages.push_back(SharedFirstPage{m_db, sql, m_pageStamp, std::move(rows), m_pageReachesEnd});
+}
+
 DataStatus GroupedPaging::First(PagedRow &row, bool &found)
 {
-    if (DataStatus status = ReadPage(Range::All, QString(), FirstPageSize, false); !status.ok())
-        return status;
+    const QString sql = Groups(Range::All, false);
+    if (!TakeSharedFirstPage(sql)) {
+        QVector<PagedRow> read;
+        if (DataStatus status = ReadPage(Range::All, QString(), FirstPageSize, false, &read); !status.ok())
+            return status;
+        ShareFirstPage(sql, std::move(read));
+    }
     return FromPage(0, row, found);
 }
 

@@ -36,7 +36,13 @@ private:
     // of the grouped column: ?1 the range's value, ?2 the fewest rows, ?3
     // how many groups.
     QString Groups(Range range, bool descending) const;
-    DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending);
+    // `asRead`, when given, receives the groups as read, not as held.
+    DataStatus ReadPage(Range range, const QString &value, qint64 limit, bool descending,
+                        QVector<PagedRow> *asRead = nullptr);
+    // The first page as another cursor on the file read it, while the file
+    // is unchanged since; false when there is none to take.
+    bool TakeSharedFirstPage(const QString &sql);
+    void ShareFirstPage(const QString &sql, QVector<PagedRow> rows);
     DataStatus FromPage(qsizetype index, PagedRow &row, bool &found);
     // Reads on past the page: at least the group after the one at
     // `current` where there is one, then for as long as ReadAheadNs allows.

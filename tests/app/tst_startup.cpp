@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QThreadPool>
 #include <QtTest>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -23,6 +24,13 @@ QStringList &Log()
 {
     static QStringList log;
     return log;
+}
+
+// What a test has happen while a stand-in loads, with the screen's name.
+std::function<void(const QString &)> &DuringLoad()
+{
+    static std::function<void(const QString &)> during;
+    return during;
 }
 
 // Stands in for a working screen or the help screen: it logs its load and
@@ -43,6 +51,8 @@ protected:
         // The splash screen stands while every working screen loads.
         Form *splash = Forms::Find(ScreenName::Splash);
         Log() << QStringLiteral("load ") + Name() + (splash && splash->isVisible() ? QString() : QStringLiteral(" without splash"));
+        if (DuringLoad())
+            DuringLoad()(Name());
         if (Name() == ScreenName::RandomRiddle || Name() == ScreenName::DuplicateCheck)
             show();
     }
@@ -74,6 +84,7 @@ private slots:
     void init();
     void startsWithTheSplashAndEndsOnTheMenu();
     void menuCountsAtEveryActivation();
+    void menuCountsWhatAnotherProgramAddedDuringStartUp();
     void emptyTableShowsZero();
     void unreadableTableShowsNoCount();
     void endsWithoutAQuestion_data();
@@ -95,6 +106,7 @@ private slots:
 void TestStartup::init()
 {
     Log().clear();
+    DuringLoad() = nullptr;
     Forms::ResetRegistrations();
     RegisterAllScreens();
     for (const QString &name : WorkingScreens)
@@ -153,6 +165,27 @@ void TestStartup::menuCountsAtEveryActivation()
     Forms::Show(ScreenName::Help);
     ShowMainMenu();
     QCOMPARE(Count(), QStringLiteral("2"));
+}
+
+// The start-up check counts the riddles before the working screens load;
+// a riddle that another program adds meanwhile is in the menu's first count.
+void TestStartup::menuCountsWhatAnotherProgramAddedDuringStartUp()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("a"), QStringLiteral("1"))});
+    ScreenFixture screens;
+    DuringLoad() = [&db](const QString &name) {
+        if (name == QLatin1String("frmAdd"))
+            db.Insert(MakeRiddle(QStringLiteral("b"), QStringLiteral("2")));
+    };
+    Main();
+    QCOMPARE(Count(), QStringLiteral("2"));
+    DuringLoad() = nullptr;
+
+    db.Insert(MakeRiddle(QStringLiteral("c"), QStringLiteral("3")));
+    Forms::Show(ScreenName::Help);
+    Forms::Unload(ScreenName::Help);
+    QCOMPARE(Forms::ActiveForm(), Menu());
+    QCOMPARE(Count(), QStringLiteral("3"));
 }
 
 // Another program holding the file past the busy wait: the menu must not

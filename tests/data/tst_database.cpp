@@ -44,9 +44,11 @@ private slots:
     void aTransactionThatCannotBeginSaysWhy();
     void aRefusedCommitLeavesNothingHalfWritten_data();
     void aRefusedCommitLeavesNothingHalfWritten();
+    void theCheckCountsOnceUntilTheFileChanges();
     void checksWhatTheProgramNeedsOfItsFile_data();
     void checksWhatTheProgramNeedsOfItsFile();
     void groupedViewsAgreeWithTheirRowsFormedFromTheTable();
+    void cursorsOnAGroupedViewShareOnlyAPageThatStillHolds();
     void indexesOfAnOlderOrderAreMadeAnew();
     void checkFindsDamageWhereverAReadWouldMeetIt_data();
     void checkFindsDamageWhereverAReadWouldMeetIt();
@@ -519,6 +521,41 @@ void TestDatabaseFile::aRefusedCommitLeavesNothingHalfWritten()
     QCOMPARE(db.RiddleCount(), 1);
 }
 
+namespace {
+int CollectCounts(unsigned, void *context, void *statement, void *)
+{
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+    if (sql.startsWith(QLatin1String("SELECT COUNT(*)")))
+        static_cast<QStringList *>(context)->append(sql);
+    return 0;
+}
+} // namespace
+
+// The start-up check counts the riddles; a cursor on the table opened next
+// takes that count instead of reading the index again, and counts afresh
+// once another program or this one has written.
+void TestDatabaseFile::theCheckCountsOnceUntilTheFileChanges()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("one"), QStringLiteral("1")), MakeRiddle(QStringLiteral("two"), QStringLiteral("2"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    QVERIFY(database->CheckUsable().ok());
+    QStringList counted;
+    sqlite3_trace_v2(database->handle(), SQLITE_TRACE_STMT, &CollectCounts, &counted);
+
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 2);
+    QCOMPARE(counted, QStringList());
+
+    db.Insert(MakeRiddle(QStringLiteral("three"), QStringLiteral("3")));
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 3);
+    QCOMPARE(counted.size(), 1);
+
+    auto riddles = database->OpenRecordset(RecordSources::Riddles);
+    QVERIFY(riddles->Delete().ok());
+    QCOMPARE(database->OpenRecordset(RecordSources::Riddles)->RecordCount(), 2);
+    sqlite3_trace_v2(database->handle(), 0, nullptr, nullptr);
+}
+
 void TestDatabaseFile::checksWhatTheProgramNeedsOfItsFile_data()
 {
     QTest::addColumn<QString>("problem");
@@ -634,6 +671,42 @@ void TestDatabaseFile::groupedViewsAgreeWithTheirRowsFormedFromTheTable()
                      row);
         }
     }
+}
+
+// Cursors opened one after another on a grouped view may take the first
+// page that the one before read, but never once the file has changed, and
+// never the groups as a cursor holds them from an earlier read.
+void TestDatabaseFile::cursorsOnAGroupedViewShareOnlyAPageThatStillHolds()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("moon")), MakeRiddle(QStringLiteral("2"), QStringLiteral("Moon")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("sun")), MakeRiddle(QStringLiteral("4"), QStringLiteral("sun"))});
+    auto database = Database::Open(db.path(), nullptr);
+    QVERIFY(database);
+    const auto firstGroups = [](RecordSet &set) {
+        QStringList groups;
+        for (int i = 0; i < 2 && !set.Eof(); ++i) {
+            groups << set.Fields(QStringLiteral("AnswerField")).Value() + u'='
+                          + set.Fields(QStringLiteral("NumberOfDups")).Value();
+            if (!set.MoveNext().ok())
+                break;
+        }
+        return groups.join(u' ');
+    };
+    auto held = database->OpenRecordset(RecordSources::AnswerDuplicates);
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("moon=2 sun=2"));
+
+    // Another program adds a riddle whose answer sorts first.
+    db.Insert(MakeRiddle(QStringLiteral("5"), QStringLiteral("Earth")));
+    db.Insert(MakeRiddle(QStringLiteral("6"), QStringLiteral("earth")));
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("Earth=2 moon=2"));
+
+    // A third moon: the cursor opened first keeps its moon as it read it
+    // when it reads the first page again; the next cursor sees three.
+    db.Insert(MakeRiddle(QStringLiteral("7"), QStringLiteral("MOON")));
+    QVERIFY(held->FindFirst(QStringLiteral("AnswerField"), QStringLiteral("moon")).ok());
+    QVERIFY(held->MoveFirst().ok());
+    QCOMPARE(firstGroups(*held), QStringLiteral("Earth=2 moon=2"));
+    QCOMPARE(firstGroups(*database->OpenRecordset(RecordSources::AnswerDuplicates)), QStringLiteral("Earth=2 moon=3"));
 }
 
 namespace {
