@@ -21,6 +21,7 @@
 #include "data/RiddleRecord.h"
 #include "data/Statement.h"
 #include "data/TextCompare.h"
+#include "data/Transaction.h"
 #include "RiddleGenerator.h"
 
 #include <QCoreApplication>
@@ -624,14 +625,15 @@ double BareInsertsMs(Database &database, Statement &insert, const std::vector<st
 {
     sqlite3 *db = database.handle();
     const auto start = Clock::now();
-    Require(database.BeginTransaction(), "beginning a transaction");
+    Transaction transaction(database);
+    Require(transaction.Status(), "beginning a transaction");
     for (const auto &values : riddles) {
         for (int k = 0; k < 8; ++k)
             insert.bind(k + 1, values[size_t(k)]);
         RequireEngine(insert.step(), db, "a bare insert");
         insert.reset();
     }
-    Require(database.Commit(), "committing the bare inserts");
+    Require(transaction.Commit(), "committing the bare inserts");
     return Milliseconds(Clock::now() - start);
 }
 
@@ -644,8 +646,11 @@ double StoreRound(RecordCursor &cursor, std::array<BenchLabel, 8> &labels,
     const std::shared_ptr<Database> db = cursor.CursorDatabase();
     const qint64 before = CountRiddles(cursor);
     const auto start = Clock::now();
-    if (inTransaction)
-        Require(db->BeginTransaction(), "beginning a transaction");
+    std::optional<Transaction> transaction;
+    if (inTransaction) {
+        transaction.emplace(*db);
+        Require(transaction->Status(), "beginning a transaction");
+    }
     for (const auto &values : riddles) {
         const auto t0 = Clock::now();
         Require(set.AddNew(), "AddNew");
@@ -657,8 +662,8 @@ double StoreRound(RecordCursor &cursor, std::array<BenchLabel, 8> &labels,
     const auto t0 = Clock::now();
     Require(set.Update(), "Update");
     times.push_back(Milliseconds(Clock::now() - t0));
-    if (inTransaction)
-        Require(db->Commit(), "committing the stores");
+    if (transaction)
+        Require(transaction->Commit(), "committing the stores");
     const double total = Milliseconds(Clock::now() - start);
     const qint64 added = CountRiddles(cursor) - before;
     if (added != StoreTotal) {

@@ -276,27 +276,44 @@ struct ImportRun
     qint64 stored = 0;
 };
 
-ImportRun ImportOnce(const QString &path, const QString &text)
+// The screen opened on the file with the text pasted into its memo.
+struct PastedScreen
+{
+    Form *screen = nullptr;
+    LongTextMemo *memo = nullptr;
+    double pasteMs = 0; // the paste and its repaint
+};
+
+PastedScreen OpenAndPaste(const QString &path, const QString &text)
 {
     SetDatabasePathForTesting(path);
-    ImportRun run;
+    PastedScreen pasted;
     Forms::Show(ScreenName::Import);
-    Form *screen = Forms::Find(ScreenName::Import);
+    pasted.screen = Forms::Find(ScreenName::Import);
     Repaint();
-    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
+    pasted.memo = pasted.screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
+
+    const Clock::time_point start = Clock::now();
+    pasted.memo->selectAll();
+    pasted.memo->insertPlainText(text); // what a paste does
+    Repaint();
+    pasted.pasteMs = Milliseconds(Clock::now() - start);
+    return pasted;
+}
+
+ImportRun ImportOnce(const QString &path, const QString &text)
+{
+    ImportRun run;
+    const PastedScreen pasted = OpenAndPaste(path, text);
+    Form *screen = pasted.screen;
+    run.pasteMs = pasted.pasteMs;
 
     Clock::time_point start = Clock::now();
-    memo->selectAll();
-    memo->insertPlainText(text); // what a paste does
-    Repaint();
-    run.pasteMs = Milliseconds(Clock::now() - start);
-
-    start = Clock::now();
     screen->Control<PictureButton>(QStringLiteral("cmdBustClipboard"))->click();
     const double importsAlone = Milliseconds(Clock::now() - start);
     Repaint();
     run.importsMs = Milliseconds(Clock::now() - start);
-    run.memoAfter = memo->Text();
+    run.memoAfter = pasted.memo->Text();
 
     start = Clock::now();
     screen->Control<PictureButton>(QStringLiteral("cmdBustRiddle"))->click();
@@ -321,18 +338,11 @@ struct SecondRun
 
 SecondRun ImportAgain(const QString &path, const QString &text)
 {
-    SetDatabasePathForTesting(path);
     SecondRun run;
-    Forms::Show(ScreenName::Import);
-    Form *screen = Forms::Find(ScreenName::Import);
-    Repaint();
-    auto *memo = screen->Control<LongTextMemo>(QStringLiteral("txtMemo"));
-    Clock::time_point start = Clock::now();
-    memo->selectAll();
-    memo->insertPlainText(text);
-    Repaint();
-    run.pasteMs = Milliseconds(Clock::now() - start);
-    start = Clock::now();
+    const PastedScreen pasted = OpenAndPaste(path, text);
+    Form *screen = pasted.screen;
+    run.pasteMs = pasted.pasteMs;
+    const Clock::time_point start = Clock::now();
     screen->Control<PictureButton>(QStringLiteral("cmdBustClipboard"))->click();
     Repaint();
     run.importsMs = Milliseconds(Clock::now() - start);

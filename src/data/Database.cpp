@@ -433,22 +433,6 @@ void Database::WaitForLocks(bool wait)
     sqlite3_busy_timeout(m_db, wait ? BusyTimeoutMs : 0);
 }
 
-DataStatus Database::BeginTransaction()
-{
-    BeforeWrite();
-    return Execute("BEGIN IMMEDIATE");
-}
-
-DataStatus Database::Commit()
-{
-    return Execute("COMMIT");
-}
-
-DataStatus Database::Rollback()
-{
-    return Execute("ROLLBACK");
-}
-
 Statement &Database::Prepared(const QString &sql)
 {
     if (const auto found = m_statements.constFind(sql); found != m_statements.cend()) {

@@ -61,10 +61,6 @@ public:
     // stalls for seconds.
     void WaitForLocks(bool wait);
 
-    DataStatus BeginTransaction();
-    DataStatus Commit();
-    DataStatus Rollback();
-
     // A statement prepared once and kept for the connection's life, reset
     // and ready to bind. Use it at once; never hold it across a call that
     // may run another statement.

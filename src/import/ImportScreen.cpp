@@ -5,6 +5,7 @@
 #include "data/DatabasePath.h"
 #include "data/RecordSources.h"
 #include "data/RiddleRecord.h"
+#include "data/Transaction.h"
 #include "import/ExchangeRecords.h"
 #include "platform/Controls.h"
 #include "platform/CursorEvents.h"
@@ -108,6 +109,20 @@ QString RowUnavailable(RecordCursor &cursor)
     return QString();
 }
 
+// A record set of its own on the file the cursor reads, which moves apart
+// from the cursor's row; null, with `status` saying why, when the file or
+// the source cannot be opened.
+std::unique_ptr<RecordSet> OpenBeside(RecordCursor &cursor, const QString &source, DataStatus &status)
+{
+    const std::shared_ptr<Database> db = cursor.CursorDatabase(&status);
+    if (!db)
+        return nullptr;
+    std::unique_ptr<RecordSet> set = db->OpenRecordset(source, &status);
+    if (!status.ok())
+        return nullptr;
+    return set;
+}
+
 // Why each kind of record was left out.
 const QString LabelsOutOfPlaceReason = QStringLiteral(
     "in each of them a field separator (\u00C4) is not followed by its label \"Answer:\" or \"Author:\", as "
@@ -147,55 +162,57 @@ ImportScreen::ImportScreen()
     background.words = {{QStringLiteral("Formatted Text"), 360, 240}};
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
-    DataFinal1 = &Cursor(QStringLiteral("DataFinal1"));
-    DataImport1 = &Cursor(QStringLiteral("DataImport1"));
-    DataImport2 = &Cursor(QStringLiteral("DataImport2"));
-    DataImport4 = &Cursor(QStringLiteral("DataImport4"));
+    m_dataFinal1 = &Cursor(QStringLiteral("DataFinal1"));
+    m_dataImport1 = &Cursor(QStringLiteral("DataImport1"));
+    m_dataImport2 = &Cursor(QStringLiteral("DataImport2"));
+    m_dataImport4 = &Cursor(QStringLiteral("DataImport4"));
 
-    txtMemo = Control<LongTextMemo>(QStringLiteral("txtMemo"));
-    cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
-    cmdBustRiddle = Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
-    txtClip = Control<BoundLabel>(QStringLiteral("txtClip"));
-    lblClip = Control<BoundLabel>(QStringLiteral("lblClip"));
-    txtRiddle = Control<BoundLabel>(QStringLiteral("txtRiddle"));
-    lblRiddle = Control<BoundLabel>(QStringLiteral("lblRiddle"));
+    m_ui.txtMemo = Control<LongTextMemo>(QStringLiteral("txtMemo"));
+    m_ui.cmdBustClipboard = Control<PictureButton>(QStringLiteral("cmdBustClipboard"));
+    m_ui.cmdBustRiddle = Control<PictureButton>(QStringLiteral("cmdBustRiddle"));
+    m_ui.cmdHelp = Control<PictureButton>(QStringLiteral("cmdHelp"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.txtClipLabel = Control<BoundLabel>(QStringLiteral("txtClip"));
+    m_ui.lblClip = Control<BoundLabel>(QStringLiteral("lblClip"));
+    m_ui.txtRiddleLabel = Control<BoundLabel>(QStringLiteral("txtRiddle"));
+    m_ui.lblRiddle = Control<BoundLabel>(QStringLiteral("lblRiddle"));
     for (int i = 0; i < 6; ++i) {
-        txtRiddleParts[i] = Control<BoundLabel>(QStringLiteral("txtRiddle%1").arg(i + 1));
-        lblRiddleParts[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+        m_ui.lblRiddle1to6[i] = Control<BoundLabel>(QStringLiteral("lblRiddle%1").arg(i + 1));
+        m_ui.txtRiddle1to6[i] = Control<BoundLabel>(QStringLiteral("txtRiddle%1").arg(i + 1));
     }
-    txtAnswer = Control<BoundLabel>(QStringLiteral("txtAnswer"));
-    txtAuthor = Control<BoundLabel>(QStringLiteral("txtAuthor"));
-    lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
-    lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
-    lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
+    m_ui.lblAnswer = Control<BoundLabel>(QStringLiteral("lblAnswer"));
+    m_ui.txtAnswer = Control<BoundLabel>(QStringLiteral("txtAnswer"));
+    m_ui.lblAuthor = Control<BoundLabel>(QStringLiteral("lblAuthor"));
+    m_ui.txtAuthor = Control<BoundLabel>(QStringLiteral("txtAuthor"));
+    m_ui.lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
     // The carriers are never seen, so assistive tools know them by their
     // role rather than by the values passing through; a label without a
     // name of its own tells them of every new caption, thousands of times
     // an import.
-    QList<BoundLabel *> carriers = {txtClip, lblClip, txtRiddle, lblRiddle, txtAnswer, txtAuthor, lblAnswer, lblAuthor,
-                                    lblCount};
-    carriers.append(QList<BoundLabel *>(std::begin(txtRiddleParts), std::end(txtRiddleParts)));
-    carriers.append(QList<BoundLabel *>(std::begin(lblRiddleParts), std::end(lblRiddleParts)));
+    QList<BoundLabel *> carriers = {m_ui.txtClipLabel, m_ui.lblClip,   m_ui.txtRiddleLabel, m_ui.lblRiddle,
+                                    m_ui.txtAnswer,    m_ui.txtAuthor, m_ui.lblAnswer,      m_ui.lblAuthor,
+                                    m_ui.lblCount};
+    carriers.append(QList<BoundLabel *>(m_ui.txtRiddle1to6.begin(), m_ui.txtRiddle1to6.end()));
+    carriers.append(QList<BoundLabel *>(m_ui.lblRiddle1to6.begin(), m_ui.lblRiddle1to6.end()));
     for (BoundLabel *carrier : std::as_const(carriers))
         carrier->setAccessibleName(carrier->objectName());
 
-    DataImport1->SetErrorHandler(&ReportDataError);
+    m_dataImport1->SetErrorHandler(&ReportDataError);
     // Inside a step the staging cursor moves once a record; its position is
     // a count in the file, and nothing reads the caption before the step
     // ends. So a step shows the position once, where it ends.
-    DataImport1->SetRepositionHandler([this] {
+    m_dataImport1->SetRepositionHandler([this] {
         if (m_stepRunning)
             m_positionDue = true;
         else
             ShowStagedPosition();
     });
-    DataImport1->SetValidateHandler(&ValidateConvention);
+    m_dataImport1->SetValidateHandler(&ValidateConvention);
 
-    connect(cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
-    connect(cmdBustRiddle, &PictureButton::Click, this, &ImportScreen::ProcessRiddles);
-    connect(Control<PictureButton>(QStringLiteral("cmdHelp")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            &ImportScreen::CloseScreen);
+    connect(m_ui.cmdBustClipboard, &PictureButton::Click, this, &ImportScreen::ProcessImports);
+    connect(m_ui.cmdBustRiddle, &PictureButton::Click, this, &ImportScreen::ProcessRiddles);
+    connect(m_ui.cmdHelp, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &ImportScreen::CloseScreen);
 }
 
 void ImportScreen::OnLoad()
@@ -204,25 +221,26 @@ void ImportScreen::OnLoad()
     // The memo shows the memo row once the cursors have opened.
     for (RecordCursor *cursor : Cursors())
         cursor->SetDatabaseName(DatabasePath());
-    cmdBustRiddle->setEnabled(false);
+    m_ui.cmdBustRiddle->setEnabled(false);
 }
 
 void ImportScreen::ShowStagedPosition()
 {
     m_positionDue = false;
-    ShowRecordPosition(*DataImport1, QStringLiteral("Record: "));
+    ShowRecordPosition(*m_dataImport1, QStringLiteral("Record: "));
 }
 
 bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()> &writes)
 {
     DataStatus status;
-    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&status);
+    const std::shared_ptr<Database> db = m_dataImport1->CursorDatabase(&status);
     if (!db) {
         MsgBox(StepNotDone(step, status.description(), DatabasePath()));
         return false;
     }
     DataStatus reread;
-    status = db->BeginTransaction();
+    Transaction transaction(*db);
+    status = transaction.Status();
     if (status.ok()) {
         m_stepRunning = true;
         status = writes();
@@ -230,21 +248,20 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
         if (m_positionDue)
             ShowStagedPosition();
         if (status.ok())
-            status = db->Commit();
+            status = transaction.Commit();
         if (!status.ok()) {
-            const DataStatus why = status;
-            // A rollback that fails leaves the transaction to end with the
-            // connection; nothing of it was committed either way, which is
-            // what the message says.
-            (void)db->Rollback();
+            // The failure that stopped the step is the one to tell; a
+            // rollback the engine refuses is still made when the file
+            // closes, and nothing of the step was committed either way,
+            // which is what the message says.
+            (void)transaction.Rollback();
             // The cursors held rows the rollback took away again: they read
             // the file afresh, so they show what it holds. The memo keeps
             // the user's text, to be saved by the next Process Imports.
-            for (RecordCursor *cursor : {DataImport1, DataImport2, DataFinal1}) {
+            for (RecordCursor *cursor : {m_dataImport1, m_dataImport2, m_dataFinal1}) {
                 if (const DataStatus again = cursor->Refresh(); !again.ok() && reread.ok())
                     reread = again;
             }
-            status = why;
         }
     }
     if (!status.ok()) {
@@ -265,7 +282,7 @@ void ImportScreen::ProcessImports()
 {
     // Nothing is deleted unless the memo can be saved and a staging row
     // survives to take the first record.
-    for (RecordCursor *cursor : {DataImport4, DataImport1}) {
+    for (RecordCursor *cursor : {m_dataImport4, m_dataImport1}) {
         if (const QString why = RowUnavailable(*cursor); !why.isEmpty()) {
             MsgBox(StepNotDone(ProcessImportsStep, why, DatabasePath()));
             return;
@@ -277,20 +294,20 @@ void ImportScreen::ProcessImports()
     if (overLong > 0) {
         // The warning takes the text's place only in the memo's display:
         // Undo brings the text back, and the memo row keeps it as saved.
-        txtMemo->ReplaceTextUndoably(OverLengthWarning(overLong));
-        DataImport4->Recordset().DropPending();
+        m_ui.txtMemo->ReplaceTextUndoably(OverLengthWarning(overLong));
+        m_dataImport4->Recordset().DropPending();
         // The memo does not wrap: from its end the warning would show only
         // its last words.
-        txtMemo->SetCaretPosition(0);
+        m_ui.txtMemo->SetCaretPosition(0);
     }
-    cmdBustRiddle->setEnabled(true);
-    cmdBustClipboard->setEnabled(false);
+    m_ui.cmdBustRiddle->setEnabled(true);
+    m_ui.cmdBustClipboard->setEnabled(false);
 }
 
 DataStatus ImportScreen::StageMemo(qsizetype &overLong)
 {
     // Clear the old staged records; the last one survives.
-    RecordSet &staged = DataImport1->Recordset();
+    RecordSet &staged = m_dataImport1->Recordset();
     if (const DataStatus failed = staged.MoveLast(); !failed.ok())
         return failed;
     if (const DataStatus failed = staged.MoveFirst(); !failed.ok())
@@ -307,17 +324,14 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
     // file holds. Setting the text again makes it pending even where the
     // cursor believes the row holds it already.
     DataStatus opened;
-    const std::shared_ptr<Database> db = DataImport4->CursorDatabase(&opened);
-    if (!db)
-        return opened;
-    const std::unique_ptr<RecordSet> memoRow = db->OpenRecordset(RecordSources::ImportClipboard, &opened);
-    if (!opened.ok())
+    const std::unique_ptr<RecordSet> memoRow = OpenBeside(*m_dataImport4, RecordSources::ImportClipboard, opened);
+    if (!memoRow)
         return opened;
     const Field clipboard = memoRow->Fields(QStringLiteral("Clipboard"));
-    RecordSet &memo = DataImport4->Recordset();
+    RecordSet &memo = m_dataImport4->Recordset();
     if (const DataStatus failed = memo.Edit(); !failed.ok())
         return failed;
-    txtMemo->SetText(txtMemo->Text());
+    m_ui.txtMemo->SetText(m_ui.txtMemo->Text());
     if (const DataStatus failed = memo.Update(); !failed.ok())
         return failed;
     const RecordScan scan = ScanExchangeRecords(clipboard.Value());
@@ -326,14 +340,14 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
     // row of its own. A text without any record leaves that row empty, so
     // that the last import's record is never imported twice by mistake.
     if (scan.records.isEmpty()) {
-        lblClip->SetCaption(QString());
-        txtClip->SetCaption(lblClip->Caption());
-        if (const DataStatus failed = DataImport1->UpdateRecord(); !failed.ok())
+        m_ui.lblClip->SetCaption(QString());
+        m_ui.txtClipLabel->SetCaption(m_ui.lblClip->Caption());
+        if (const DataStatus failed = m_dataImport1->UpdateRecord(); !failed.ok())
             return failed;
     }
     for (const QString &record : scan.records) {
-        lblClip->SetCaption(record);
-        txtClip->SetCaption(lblClip->Caption());
+        m_ui.lblClip->SetCaption(record);
+        m_ui.txtClipLabel->SetCaption(m_ui.lblClip->Caption());
         if (const DataStatus failed = staged.AddNew(); !failed.ok())
             return failed;
     }
@@ -343,7 +357,7 @@ DataStatus ImportScreen::StageMemo(qsizetype &overLong)
 
 void ImportScreen::ProcessRiddles()
 {
-    if (const QString why = RowUnavailable(*DataImport2); !why.isEmpty()) {
+    if (const QString why = RowUnavailable(*m_dataImport2); !why.isEmpty()) {
         MsgBox(StepNotDone(ProcessRiddlesStep, why, DatabasePath()));
         return;
     }
@@ -361,7 +375,7 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong
 {
     // The pending riddle. An empty riddle table has no last riddle to move
     // to; the new row needs none.
-    RecordSet &riddles = DataFinal1->Recordset();
+    RecordSet &riddles = m_dataFinal1->Recordset();
     if (riddles.RecordCount() > 0) {
         if (const DataStatus failed = riddles.MoveLast(); !failed.ok())
             return failed;
@@ -370,16 +384,13 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong
         return failed;
 
     DataStatus opened;
-    const std::shared_ptr<Database> db = DataImport1->CursorDatabase(&opened);
-    if (!db)
-        return opened;
-    const std::unique_ptr<RecordSet> staged = db->OpenRecordset(RecordSources::ImportStaged, &opened);
-    if (!opened.ok())
+    const std::unique_ptr<RecordSet> staged = OpenBeside(*m_dataImport1, RecordSources::ImportStaged, opened);
+    if (!staged)
         return opened;
     // Each move reads the record it arrives at, so it is not read twice.
     staged->SetWantedFields({QStringLiteral("import")});
     const qint64 reccount = staged->RecordCount();
-    lblCount->SetCaption(QString::number(reccount));
+    m_ui.lblCount->SetCaption(QString::number(reccount));
 
     for (qint64 clipbust = 0; clipbust < reccount && !staged->Eof(); ++clipbust) {
         // The move read the row; nothing changes it during the step.
@@ -388,11 +399,11 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong
         // there: the cursor reads its row again once it has written it.
         RiddleParts parts;
         if (!split.body.isEmpty()) {
-            lblRiddle->SetCaption(split.body);
-            txtRiddle->SetCaption(lblRiddle->Caption());
-            if (const DataStatus failed = DataImport2->UpdateRecord(); !failed.ok())
+            m_ui.lblRiddle->SetCaption(split.body);
+            m_ui.txtRiddleLabel->SetCaption(m_ui.lblRiddle->Caption());
+            if (const DataStatus failed = m_dataImport2->UpdateRecord(); !failed.ok())
                 return failed;
-            parts = SplitRiddleBody(DataImport2->Recordset().CurrentValue(QStringLiteral("riddlebody")));
+            parts = SplitRiddleBody(m_dataImport2->Recordset().CurrentValue(QStringLiteral("riddlebody")));
         }
         switch (JudgeRecord(split)) {
         case RecordVerdict::NoAnswer:
@@ -419,14 +430,14 @@ DataStatus ImportScreen::AppendRiddles(qsizetype &outOfPlace, qsizetype &tooLong
 DataStatus ImportScreen::FillPendingRiddle(const RiddleParts &parts, const QString &answer, const QString &author)
 {
     for (int i = 0; i < 6; ++i) {
-        lblRiddleParts[i]->SetCaption(parts[i]);
-        txtRiddleParts[i]->SetCaption(lblRiddleParts[i]->Caption());
+        m_ui.lblRiddle1to6[i]->SetCaption(parts[i]);
+        m_ui.txtRiddle1to6[i]->SetCaption(m_ui.lblRiddle1to6[i]->Caption());
     }
-    lblAnswer->SetCaption(answer);
-    txtAnswer->SetCaption(lblAnswer->Caption());
-    lblAuthor->SetCaption(author);
-    txtAuthor->SetCaption(lblAuthor->Caption());
-    return DataFinal1->Recordset().AddNew();
+    m_ui.lblAnswer->SetCaption(answer);
+    m_ui.txtAnswer->SetCaption(m_ui.lblAnswer->Caption());
+    m_ui.lblAuthor->SetCaption(author);
+    m_ui.txtAuthor->SetCaption(m_ui.lblAuthor->Caption());
+    return m_dataFinal1->Recordset().AddNew();
 }
 
 void ImportScreen::CloseScreen()
@@ -435,15 +446,15 @@ void ImportScreen::CloseScreen()
     // here rather than by the unload, so that a file that refuses it is
     // told once, as what was not done, and is not asked a second time; the
     // screen closes all the same. The started empty rows are dropped.
-    txtMemo->SetText(Placeholder);
+    m_ui.txtMemo->SetText(Placeholder);
     const QString notSaved = QStringLiteral("The memo's text was not saved");
     QString failure;
-    if (const QString why = RowUnavailable(*DataImport4); !why.isEmpty())
+    if (const QString why = RowUnavailable(*m_dataImport4); !why.isEmpty())
         failure = QStringLiteral("%1: %2 in %3.").arg(notSaved, WithoutFullStop(why), DatabasePath());
-    else if (const DataStatus saved = DataImport4->UpdateRecord(); !saved.ok())
+    else if (const DataStatus saved = m_dataImport4->UpdateRecord(); !saved.ok())
         failure = FailedWriteText(notSaved, saved) + QStringLiteral(" The screen will open on the text saved before.");
     if (!failure.isEmpty()) {
-        DataImport4->Recordset().DropPending();
+        m_dataImport4->Recordset().DropPending();
         MsgBox(failure);
     }
     ShowMainMenu();

@@ -4,6 +4,7 @@
 #include "data/RiddleRecord.h"
 #include "platform/Form.h"
 
+#include <array>
 #include <functional>
 
 class BoundLabel;
@@ -37,27 +38,41 @@ private:
     void CloseScreen();
     void ShowStagedPosition();
 
-    // The cursors of the screen's table: the riddle table, the staged
-    // records, the scratch row and the memo row.
-    RecordCursor *DataFinal1;
-    RecordCursor *DataImport1;
-    RecordCursor *DataImport2;
-    RecordCursor *DataImport4;
+    // The cursors of the screen's table, DataFinal1, DataImport1,
+    // DataImport2 and DataImport4: the riddle table, the staged records, the
+    // scratch row and the memo row.
+    RecordCursor *m_dataFinal1 = nullptr;
+    RecordCursor *m_dataImport1 = nullptr;
+    RecordCursor *m_dataImport2 = nullptr;
+    RecordCursor *m_dataImport4 = nullptr;
 
-    LongTextMemo *txtMemo;
-    PictureButton *cmdBustClipboard;
-    PictureButton *cmdBustRiddle;
-    BoundLabel *txtClip;
-    BoundLabel *lblClip;
-    BoundLabel *txtRiddle;
-    BoundLabel *lblRiddle;
-    BoundLabel *txtRiddleParts[6];
-    BoundLabel *lblRiddleParts[6];
-    BoundLabel *txtAnswer;
-    BoundLabel *txtAuthor;
-    BoundLabel *lblAnswer;
-    BoundLabel *lblAuthor;
-    BoundLabel *lblCount;
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        LongTextMemo *txtMemo = nullptr;
+        PictureButton *cmdBustClipboard = nullptr;
+        PictureButton *cmdBustRiddle = nullptr;
+        PictureButton *cmdHelp = nullptr;
+        PictureButton *cmdClose = nullptr;
+        // The run-time controls txtClip and txtRiddle keep the names of the
+        // bound boxes they stand in for, but are labels: the members say so,
+        // lest a reader take them for boxes the user types into.
+        BoundLabel *txtClipLabel = nullptr;
+        BoundLabel *lblClip = nullptr;
+        BoundLabel *txtRiddleLabel = nullptr;
+        BoundLabel *lblRiddle = nullptr;
+        // lblRiddle1 to lblRiddle6 pass the body parts on to txtRiddle1 to
+        // txtRiddle6, which are bound to the riddle's six body fields.
+        std::array<BoundLabel *, 6> lblRiddle1to6{};
+        std::array<BoundLabel *, 6> txtRiddle1to6{};
+        BoundLabel *lblAnswer = nullptr;
+        BoundLabel *txtAnswer = nullptr;
+        BoundLabel *lblAuthor = nullptr;
+        BoundLabel *txtAuthor = nullptr;
+        BoundLabel *lblCount = nullptr;
+    };
+
+    Ui m_ui;
 
     // A step is running: the staging cursor's position is shown once it ends.
     bool m_stepRunning = false;

@@ -228,18 +228,13 @@ void TestImport::initTestCase()
 
 void TestImport::controlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
+    AddDesignedControlColumns();
     QTest::addColumn<bool>("disabledPicture");
-    const auto row = [](const char *name, QRect twips, const char *text, bool disabledPicture) {
-        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << disabledPicture;
-    };
-    row("txtMemo", {360, 600, 3975, 2595}, "", false);
-    row("cmdBustClipboard", {360, 3360, 975, 495}, "Process Imports", true);
-    row("cmdBustRiddle", {1440, 3360, 975, 495}, "Process Riddles", true);
-    row("cmdHelp", {2520, 3360, 855, 495}, "Help", false);
-    row("cmdClose", {3480, 3360, 855, 495}, "Close", false);
+    AddDesignedControlRow("txtMemo", {360, 600, 3975, 2595}, "", "") << false;
+    AddDesignedControlRow("cmdBustClipboard", {360, 3360, 975, 495}, "Process Imports", "") << true;
+    AddDesignedControlRow("cmdBustRiddle", {1440, 3360, 975, 495}, "Process Riddles", "") << true;
+    AddDesignedControlRow("cmdHelp", {2520, 3360, 855, 495}, "Help", "") << false;
+    AddDesignedControlRow("cmdClose", {3480, 3360, 855, 495}, "Close", "") << false;
 }
 
 void TestImport::controlsStandAsDesigned()
@@ -247,6 +242,7 @@ void TestImport::controlsStandAsDesigned()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     QFETCH(QString, text);
+    QFETCH(QString, toolTip);
     QFETCH(bool, disabledPicture);
     TestDatabase db;
     ScreenFixture screens;
@@ -254,12 +250,11 @@ void TestImport::controlsStandAsDesigned()
 
     QWidget *control = import.form->ControlWidget(name);
     QVERIFY(control && control->isVisible());
-    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    QCOMPARE(control->toolTip(), QString());
-    if (auto *button = qobject_cast<PictureButton *>(control)) {
-        QCOMPARE(button->text(), text);
+    CheckStandsAsDesigned(import.form, name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
+    if (auto *button = qobject_cast<PictureButton *>(control))
         QCOMPARE(button->HasDisabledPicture(), disabledPicture);
-    }
 }
 
 void TestImport::onlyTheMemoAndTheButtonsAreSeen_data()
