@@ -75,57 +75,61 @@ AboutScreen::AboutScreen()
     SetBackground(background);
     Build({.controls = ControlTable});
 
+    m_ui.lblVersion = Control<BoundLabel>(QStringLiteral("lblVersion"));
+    m_ui.lblDescription = Control<BoundLabel>(QStringLiteral("lblDescription"));
+    m_ui.txtDescription2 = Control<MemoBox>(QStringLiteral("txtDescription2"));
+    m_ui.Line1 = Control<QFrame>(QStringLiteral("Line1"));
+    m_ui.lblDisclaimer = Control<BoundLabel>(QStringLiteral("lblDisclaimer"));
+    m_ui.Combo1 = Control<ComboBox>(QStringLiteral("Combo1"));
+    m_ui.cmdSysInfo = Control<PictureButton>(QStringLiteral("cmdSysInfo"));
+    m_ui.cmdOK = Control<PictureButton>(QStringLiteral("cmdOK"));
+
     // The chancery face stands taller than the version's given height; the
     // label keeps its place and grows downwards, so no figure is cut.
-    auto *lblVersion = Control<BoundLabel>(QStringLiteral("lblVersion"));
-    lblVersion->resize(lblVersion->width(), qMax(lblVersion->height(), lblVersion->fontMetrics().height()));
+    m_ui.lblVersion->resize(m_ui.lblVersion->width(),
+                            qMax(m_ui.lblVersion->height(), m_ui.lblVersion->fontMetrics().height()));
 
     // A text box that reads as part of the page: no frame, no scroll bar,
     // the parchment showing through.
-    auto *txtDescription2 = Control<MemoBox>(QStringLiteral("txtDescription2"));
-    txtDescription2->setFrameShape(QFrame::NoFrame);
-    txtDescription2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette page = txtDescription2->palette();
+    m_ui.txtDescription2->setFrameShape(QFrame::NoFrame);
+    m_ui.txtDescription2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette page = m_ui.txtDescription2->palette();
     page.setColor(QPalette::Base, Qt::transparent);
     page.setColor(QPalette::Text, InkColour());
-    txtDescription2->setPalette(page);
-    txtDescription2->viewport()->setAutoFillBackground(false);
+    m_ui.txtDescription2->setPalette(page);
+    m_ui.txtDescription2->viewport()->setAutoFillBackground(false);
 
-    auto *line = ControlWidget(QStringLiteral("Line1"));
-    QPalette ink = line->palette();
+    QPalette ink = m_ui.Line1->palette();
     ink.setColor(QPalette::Window, InkColour());
-    line->setPalette(ink);
-    line->setAutoFillBackground(true);
+    m_ui.Line1->setPalette(ink);
+    m_ui.Line1->setAutoFillBackground(true);
 
     // The credits keep their order; the combo's own AddItem would sort them.
-    auto *credits = Control<ComboBox>(QStringLiteral("Combo1"));
-    const QString editField = credits->Text();
-    credits->addItems(Credits());
-    credits->setCurrentIndex(-1);
-    credits->SetText(editField);
+    const QString editField = m_ui.Combo1->Text();
+    m_ui.Combo1->addItems(Credits());
+    m_ui.Combo1->setCurrentIndex(-1);
+    m_ui.Combo1->SetText(editField);
 
-    auto *cmdOK = Control<PictureButton>(QStringLiteral("cmdOK"));
-    SetDefaultButton(cmdOK);
-    SetCancelButton(cmdOK);
-    connect(cmdOK, &PictureButton::Click, this, &AboutScreen::Ok);
-    connect(Control<PictureButton>(QStringLiteral("cmdSysInfo")), &PictureButton::Click, this,
-            &AboutScreen::StartSysInfo);
+    SetDefaultButton(m_ui.cmdOK);
+    SetCancelButton(m_ui.cmdOK);
+    connect(m_ui.cmdOK, &PictureButton::Click, this, &AboutScreen::Ok);
+    connect(m_ui.cmdSysInfo, &PictureButton::Click, this, &AboutScreen::StartSysInfo);
 }
 
 void AboutScreen::OnLoad()
 {
-    Control<BoundLabel>(QStringLiteral("lblVersion"))->SetCaption(VersionText());
-    Control<BoundLabel>(QStringLiteral("lblDescription"))
-        ->SetCaption(QStringLiteral("  This program is a search-by-answer riddle database. The database is editable, "
-                                    "please give credit where it is due."));
-    Control<BoundLabel>(QStringLiteral("lblDisclaimer"))->SetCaption(QStringLiteral("  "));
-    Control<MemoBox>(QStringLiteral("txtDescription2"))
-        ->SetText(QStringLiteral("Questions? Looking for updates? Go to ") + UpdatesAddress + QLatin1Char('.'));
+    m_ui.lblVersion->SetCaption(VersionText());
+    m_ui.lblDescription->SetCaption(
+        QStringLiteral("  This program is a search-by-answer riddle database. The database is editable, "
+                       "please give credit where it is due."));
+    m_ui.lblDisclaimer->SetCaption(QStringLiteral("  "));
+    m_ui.txtDescription2->SetText(QStringLiteral("Questions? Looking for updates? Go to ") + UpdatesAddress +
+                                  QLatin1Char('.'));
 }
 
 void AboutScreen::OnCloseBox()
 {
-    Control<PictureButton>(QStringLiteral("cmdOK"))->click();
+    m_ui.cmdOK->click();
 }
 
 void AboutScreen::Ok()
@@ -153,20 +157,20 @@ void AboutScreen::StartSysInfo()
     MsgBox(Unavailable);
 }
 
-bool AboutScreen::GetKeyValue(const Registry::Root &KeyRoot, const QString &KeyName, const QString &SubKeyRef,
-                              QString &KeyVal)
+bool AboutScreen::GetKeyValue(const Registry::Root &keyRoot, const QString &keyName, const QString &subKeyRef,
+                              QString &keyVal)
 {
-    const std::optional<Registry::Key> key = Registry::Key::Open(KeyRoot, KeyName);
+    const std::optional<Registry::Key> key = Registry::Key::Open(keyRoot, keyName);
     if (!key) {
-        KeyVal.clear();
+        keyVal.clear();
         return false;
     }
     constexpr qsizetype BufferSize = 1024;
     QByteArray buffer(BufferSize, '\0');
     qsizetype size = BufferSize;
     quint32 type = 0;
-    if (!key->QueryValue(SubKeyRef, type, buffer, size)) {
-        KeyVal.clear();
+    if (!key->QueryValue(subKeyRef, type, buffer, size)) {
+        keyVal.clear();
         return false;
     }
     QByteArray bytes = buffer.left(size);
@@ -174,14 +178,14 @@ bool AboutScreen::GetKeyValue(const Registry::Root &KeyRoot, const QString &KeyN
     if (bytes.endsWith('\0'))
         bytes.chop(1);
     if (type == Registry::StringType) {
-        KeyVal = QString::fromLocal8Bit(bytes);
+        keyVal = QString::fromLocal8Bit(bytes);
     } else if (type == Registry::DoubleWordType) {
         // The bytes from the last to the first, two digits each. Formatting
         // with no format leaves such a text as it stands.
         QString digits;
         for (auto it = bytes.crbegin(); it != bytes.crend(); ++it)
             digits += QStringLiteral("%1").arg(uchar(*it), 2, 16, QLatin1Char('0')).toUpper();
-        KeyVal = QStringLiteral("&h") + digits;
+        keyVal = QStringLiteral("&h") + digits;
     }
     return true;
 }

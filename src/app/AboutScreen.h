@@ -5,6 +5,12 @@
 
 #include <QString>
 
+class BoundLabel;
+class ComboBox;
+class MemoBox;
+class PictureButton;
+class QFrame;
+
 // Where the program's updates are found; the about box names it.
 inline const QString UpdatesAddress = QStringLiteral("https://example.org/enigmora");
 
@@ -23,14 +29,12 @@ class AboutScreen : public Form
 public:
     AboutScreen();
 
-    // Starts the system-information tool, or says that there is none.
-    static void StartSysInfo();
-    // Reads one registry value as text into KeyVal: a string as it stands,
-    // a double word as "&h" and its hexadecimal digits. False, with KeyVal
+    // Reads one registry value as text into keyVal: a string as it stands,
+    // a double word as "&h" and its hexadecimal digits. False, with keyVal
     // empty, when the key or value is missing or longer than 1024 bytes;
-    // true with KeyVal untouched for a value of any other type.
-    static bool GetKeyValue(const Registry::Root &KeyRoot, const QString &KeyName, const QString &SubKeyRef,
-                            QString &KeyVal);
+    // true with keyVal untouched for a value of any other type.
+    static bool GetKeyValue(const Registry::Root &keyRoot, const QString &keyName, const QString &subKeyRef,
+                            QString &keyVal);
 
 protected:
     void OnLoad() override;
@@ -38,4 +42,21 @@ protected:
 
 private:
     void Ok();
+    // Starts the system-information tool, or says that there is none.
+    static void StartSysInfo();
+
+    // The controls the code uses, in the order of the table.
+    struct Ui
+    {
+        BoundLabel *lblVersion = nullptr;
+        BoundLabel *lblDescription = nullptr;
+        MemoBox *txtDescription2 = nullptr;
+        QFrame *Line1 = nullptr;
+        BoundLabel *lblDisclaimer = nullptr;
+        ComboBox *Combo1 = nullptr;
+        PictureButton *cmdSysInfo = nullptr;
+        PictureButton *cmdOK = nullptr;
+    };
+
+    Ui m_ui;
 };

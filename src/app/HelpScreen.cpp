@@ -34,14 +34,6 @@ const BindingSpec BindingTable[] = {
     {.control = "lblCheckDatabase", .cursor = "Data1", .field = "Check"},
     {.control = "lblImportRiddle", .cursor = "Data1", .field = "Import"},
 };
-
-// The combo's entries in the order of the menu's screens, and the label
-// that holds each one's text.
-const std::pair<const char *, const char *> Topics[] = {
-    {"Select by Answer", "lblByAnswer"}, {"Select by Author", "lblByAuthor"},
-    {"Random Riddle", "lblRandomRiddle"}, {"Edit Riddle", "lblEditRiddle"},
-    {"Check Database", "lblCheckDatabase"}, {"Import Riddle", "lblImportRiddle"},
-};
 } // namespace
 
 HelpScreen::HelpScreen()
@@ -57,44 +49,63 @@ HelpScreen::HelpScreen()
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable, .bindings = BindingTable});
 
-    Combo1 = Control<ComboBox>(QStringLiteral("Combo1"));
-    Text1 = Control<MemoBox>(QStringLiteral("Text1"));
+    m_ui.Combo1 = Control<ComboBox>(QStringLiteral("Combo1"));
+    m_ui.Text1 = Control<MemoBox>(QStringLiteral("Text1"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+    m_ui.lblGeneral = Control<BoundLabel>(QStringLiteral("lblGeneral"));
+    m_ui.lblByAnswer = Control<BoundLabel>(QStringLiteral("lblByAnswer"));
+    m_ui.lblByAuthor = Control<BoundLabel>(QStringLiteral("lblByAuthor"));
+    m_ui.lblRandomRiddle = Control<BoundLabel>(QStringLiteral("lblRandomRiddle"));
+    m_ui.lblEditRiddle = Control<BoundLabel>(QStringLiteral("lblEditRiddle"));
+    m_ui.lblCheckDatabase = Control<BoundLabel>(QStringLiteral("lblCheckDatabase"));
+    m_ui.lblImportRiddle = Control<BoundLabel>(QStringLiteral("lblImportRiddle"));
 
     // The combo's own AddItem sorts; the topics keep their order. Adding the
     // first entry would make it current and show it in the edit field,
     // where the prompt belongs.
-    const QString prompt = Combo1->Text();
-    for (const auto &[entry, label] : Topics)
-        Combo1->addItem(QString::fromLatin1(entry));
-    Combo1->setCurrentIndex(-1);
-    Combo1->SetText(prompt);
+    const QString prompt = m_ui.Combo1->Text();
+    for (const auto &[entry, label] : Topics())
+        m_ui.Combo1->addItem(entry);
+    m_ui.Combo1->setCurrentIndex(-1);
+    m_ui.Combo1->SetText(prompt);
 
-    connect(Combo1, &ComboBox::Click, this, &HelpScreen::TopicChosen);
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this,
-            [] { Forms::Unload(ScreenName::Help); });
+    connect(m_ui.Combo1, &ComboBox::Click, this, &HelpScreen::TopicChosen);
+    connect(m_ui.cmdClose, &PictureButton::Click, this, [] { Forms::Unload(ScreenName::Help); });
 }
 
 void HelpScreen::OnLoad()
 {
-    RecordCursor &Data1 = Cursor(QStringLiteral("Data1"));
-    Data1.SetDatabaseName(DatabasePath());
+    RecordCursor &cursor = Cursor(QStringLiteral("Data1"));
+    cursor.SetDatabaseName(DatabasePath());
     // A record that cannot be read leaves the texts empty, and the user
     // hears why. The cursor is then left unnamed, so that it does not try
     // again by itself when the load ends: that would wait out a busy file a
     // second time and say the same twice. The next load names it again.
-    if (const DataStatus opened = Data1.Refresh(); !opened.ok()) {
+    if (const DataStatus opened = cursor.Refresh(); !opened.ok()) {
         ReportFailedRead(QStringLiteral("The help texts could not be shown"), opened);
-        Data1.SetDatabaseName(QString());
+        cursor.SetDatabaseName(QString());
     }
-    Text1->SetText(Control<BoundLabel>(QStringLiteral("lblGeneral"))->Caption());
+    m_ui.Text1->SetText(m_ui.lblGeneral->Caption());
 }
 
 void HelpScreen::TopicChosen()
 {
     // Only an exact match, letter case included, shows a topic; any other
     // text leaves the shown text as it is.
-    const QString chosen = Combo1->Text();
-    for (const auto &[entry, label] : Topics)
-        if (chosen == QLatin1String(entry))
-            Text1->SetText(Control<BoundLabel>(QString::fromLatin1(label))->Caption());
+    const QString chosen = m_ui.Combo1->Text();
+    for (const auto &[entry, label] : Topics())
+        if (chosen == entry)
+            m_ui.Text1->SetText(label->Caption());
+}
+
+std::array<std::pair<QString, const BoundLabel *>, 6> HelpScreen::Topics() const
+{
+    return {{
+        {QStringLiteral("Select by Answer"), m_ui.lblByAnswer},
+        {QStringLiteral("Select by Author"), m_ui.lblByAuthor},
+        {QStringLiteral("Random Riddle"), m_ui.lblRandomRiddle},
+        {QStringLiteral("Edit Riddle"), m_ui.lblEditRiddle},
+        {QStringLiteral("Check Database"), m_ui.lblCheckDatabase},
+        {QStringLiteral("Import Riddle"), m_ui.lblImportRiddle},
+    }};
 }

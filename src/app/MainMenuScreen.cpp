@@ -50,19 +50,29 @@ MainMenuScreen::MainMenuScreen()
     background.title = QStringLiteral("Enigmora");
     SetBackground(background);
     Build({.controls = ControlTable, .cursors = CursorTable});
-    SetCancelButton(Control<PictureButton>(QStringLiteral("cmdClose")));
 
-    const std::pair<const char *, QString> screens[] = {
-        {"cmdSelectAnswer", ScreenName::SelectByAnswer}, {"cmdSelectAuthor", ScreenName::SelectByAuthor},
-        {"cmdRandom", ScreenName::RandomRiddle},         {"cmdEdit", ScreenName::Edit},
-        {"cmdAddNew", ScreenName::Add},                  {"cmdImport", ScreenName::Import}};
+    m_ui.lblCount = Control<BoundLabel>(QStringLiteral("lblCount"));
+    m_ui.cmdSelectAnswer = Control<PictureButton>(QStringLiteral("cmdSelectAnswer"));
+    m_ui.cmdSelectAuthor = Control<PictureButton>(QStringLiteral("cmdSelectAuthor"));
+    m_ui.cmdRandom = Control<PictureButton>(QStringLiteral("cmdRandom"));
+    m_ui.cmdEdit = Control<PictureButton>(QStringLiteral("cmdEdit"));
+    m_ui.cmdAddNew = Control<PictureButton>(QStringLiteral("cmdAddNew"));
+    m_ui.cmdImport = Control<PictureButton>(QStringLiteral("cmdImport"));
+    m_ui.cmdFAQ = Control<PictureButton>(QStringLiteral("cmdFAQ"));
+    m_ui.cmdAbout = Control<PictureButton>(QStringLiteral("cmdAbout"));
+    m_ui.cmdClose = Control<PictureButton>(QStringLiteral("cmdClose"));
+
+    SetCancelButton(m_ui.cmdClose);
+
+    const std::pair<PictureButton *, QString> screens[] = {
+        {m_ui.cmdSelectAnswer, ScreenName::SelectByAnswer}, {m_ui.cmdSelectAuthor, ScreenName::SelectByAuthor},
+        {m_ui.cmdRandom, ScreenName::RandomRiddle},         {m_ui.cmdEdit, ScreenName::Edit},
+        {m_ui.cmdAddNew, ScreenName::Add},                  {m_ui.cmdImport, ScreenName::Import}};
     for (const auto &[button, screen] : screens)
-        connect(Control<PictureButton>(QString::fromLatin1(button)), &PictureButton::Click, this,
-                [this, screen] { ShowScreen(screen); });
-    connect(Control<PictureButton>(QStringLiteral("cmdFAQ")), &PictureButton::Click, this, [] { ShowHelp(); });
-    connect(Control<PictureButton>(QStringLiteral("cmdAbout")), &PictureButton::Click, this,
-            [] { Forms::Show(ScreenName::About); });
-    connect(Control<PictureButton>(QStringLiteral("cmdClose")), &PictureButton::Click, this, &MainMenuScreen::CloseProgram);
+        connect(button, &PictureButton::Click, this, [this, screen] { ShowScreen(screen); });
+    connect(m_ui.cmdFAQ, &PictureButton::Click, this, [] { ShowHelp(); });
+    connect(m_ui.cmdAbout, &PictureButton::Click, this, [] { Forms::Show(ScreenName::About); });
+    connect(m_ui.cmdClose, &PictureButton::Click, this, &MainMenuScreen::CloseProgram);
 }
 
 void MainMenuScreen::OnLoad()
@@ -73,17 +83,17 @@ void MainMenuScreen::OnLoad()
 void MainMenuScreen::OnActivate()
 {
     // Named afresh, the cursor opens crypticdb as it is now at its next use.
-    RecordCursor &DataStart = Cursor(QStringLiteral("DataStart"));
-    DataStart.SetDatabaseName(DatabasePath());
-    DataStart.SetRecordSource(RecordSources::Riddles);
+    RecordCursor &cursor = Cursor(QStringLiteral("DataStart"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
     // Opened here rather than by itself at the move, so that a failure comes
     // back to the menu, which can say that it is the count that is missing.
     // A table that could not be read is no empty table: its count stays
     // blank rather than 0.
     qint64 count = 0;
-    DataStatus read = DataStart.Refresh();
+    DataStatus read = cursor.Refresh();
     if (read.ok()) {
-        RecordSet &riddles = DataStart.Recordset();
+        RecordSet &riddles = cursor.Recordset();
         read = riddles.MoveLast();
         if (read.ok())
             read = riddles.CountRecords(count);
@@ -92,7 +102,7 @@ void MainMenuScreen::OnActivate()
     }
     if (!read.ok())
         ReportFailedRead(QStringLiteral("The number of riddles could not be shown"), read);
-    Control<BoundLabel>(QStringLiteral("lblCount"))->SetCaption(read.ok() ? QString::number(count) : QString());
+    m_ui.lblCount->SetCaption(read.ok() ? QString::number(count) : QString());
 }
 
 void MainMenuScreen::ShowScreen(const QString &name)

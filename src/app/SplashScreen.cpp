@@ -34,11 +34,12 @@ SplashScreen::SplashScreen()
     background.singleBorder = true;
     SetBackground(background);
     Build({.controls = ControlTable});
+
+    m_ui.lblVersion = Control<BoundLabel>(QStringLiteral("lblVersion"));
 }
 
 void SplashScreen::OnLoad()
 {
-    auto *version = Control<BoundLabel>(QStringLiteral("lblVersion"));
-    version->SetCaption(VersionText());
-    version->adjustSize();
+    m_ui.lblVersion->SetCaption(VersionText());
+    m_ui.lblVersion->adjustSize();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Form.h"
 
+class BoundLabel;
+
 // The splash screen: parchment with inkwell and quill, the product's name and
 // version. It takes no input and cannot be closed by the user.
 class SplashScreen : public Form
@@ -13,4 +15,13 @@ public:
 protected:
     void OnLoad() override;
     bool CanClose() const override { return false; }
+
+private:
+    // The control the code uses.
+    struct Ui
+    {
+        BoundLabel *lblVersion = nullptr;
+    };
+
+    Ui m_ui;
 };

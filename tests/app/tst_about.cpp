@@ -148,23 +148,30 @@ private slots:
 
 void TestAbout::controlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
+    AddDesignedControlColumns();
     QTest::addColumn<QString>("next"); // in tab order
-    QTest::newRow("lblVersion") << "lblVersion" << QRect(1290, 1080, 3885, 225) << "";
-    QTest::newRow("lblDescription") << "lblDescription" << QRect(1320, 1320, 4095, 495) << "";
-    QTest::newRow("txtDescription2") << "txtDescription2" << QRect(1320, 1920, 2895, 495) << "Combo1";
-    QTest::newRow("Line1") << "Line1" << QRect(465, 2520, 5225, 15) << "";
-    QTest::newRow("lblDisclaimer") << "lblDisclaimer" << QRect(480, 2640, 3870, 585) << "";
-    QTest::newRow("Combo1") << "Combo1" << QRect(600, 3360, 4935, 315) << "";
-    QTest::newRow("cmdSysInfo") << "cmdSysInfo" << QRect(1680, 3840, 1245, 345) << "txtDescription2";
-    QTest::newRow("cmdOK") << "cmdOK" << QRect(3120, 3840, 1260, 345) << "cmdSysInfo";
+    AddDesignedControlRow("lblVersion", {1290, 1080, 3885, 225}, "Version 1.6.9", "") << "";
+    AddDesignedControlRow("lblDescription", {1320, 1320, 4095, 495},
+                          "  This program is a search-by-answer riddle database. The database is editable, please "
+                          "give credit where it is due.",
+                          "")
+        << "";
+    AddDesignedControlRow("txtDescription2", {1320, 1920, 2895, 495},
+                          "Questions? Looking for updates? Go to https://example.org/enigmora.", "")
+        << "Combo1";
+    AddDesignedControlRow("Line1", {465, 2520, 5225, 15}, "", "") << "";
+    AddDesignedControlRow("lblDisclaimer", {480, 2640, 3870, 585}, "  ", "") << "";
+    AddDesignedControlRow("Combo1", {600, 3360, 4935, 315}, "", "") << "";
+    AddDesignedControlRow("cmdSysInfo", {1680, 3840, 1245, 345}, "System Info", "") << "txtDescription2";
+    AddDesignedControlRow("cmdOK", {3120, 3840, 1260, 345}, "OK", "") << "cmdSysInfo";
 }
 
 void TestAbout::controlsStandAsDesigned()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
     QFETCH(QString, next);
     ScreenFixture screens;
     Forms::Show(ScreenName::About);
@@ -178,20 +185,19 @@ void TestAbout::controlsStandAsDesigned()
     QCOMPARE(about->CancelButton(), Of<PictureButton>(about, "cmdOK"));
     QCOMPARE(Focused(about), QStringLiteral("cmdOK"));
 
+    // Not the shared exact check: a text may need more height than it is
+    // given, never less, so the box checks the height as a floor.
     QWidget *control = about->ControlWidget(name);
     const QRect pixels(twips.x() / 15, twips.y() / 15, qRound(twips.width() / 15.0), qRound(twips.height() / 15.0));
     QCOMPARE(control->pos(), pixels.topLeft());
     QCOMPARE(control->width(), pixels.width());
-    // A text may need more height than it is given, never less.
     QVERIFY(control->height() >= pixels.height());
     if (auto *label = qobject_cast<BoundLabel *>(control); label && label->wordWrap())
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
-    if (!next.isEmpty()) {
-        QWidget *after = control->nextInFocusChain();
-        while (after && (after->focusPolicy() == Qt::NoFocus || after->parentWidget() == control))
-            after = after->nextInFocusChain();
-        QCOMPARE(after->objectName(), next);
-    }
+    QCOMPARE(control->toolTip(), toolTip);
+    QCOMPARE(ShownText(control), text);
+    if (!next.isEmpty())
+        QCOMPARE(NextInTabOrder(control), next);
     const QFont version = Of<BoundLabel>(about, "lblVersion")->font();
     QCOMPARE(version.pointSizeF(), 12.0);
     QVERIFY(version.bold() && version.italic());
@@ -255,10 +261,7 @@ void TestAbout::textsAreSetAnewAtEachOpening()
     QCOMPARE(About(), about);
     QCOMPARE(Forms::ActiveForm(), about);
     QCOMPARE(version->Caption(), QStringLiteral("changed"));
-    int boxes = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        boxes += w->objectName() == ScreenName::About && w->isVisible();
-    QCOMPARE(boxes, 1);
+    QCOMPARE(VisibleWindows(ScreenName::About), 1);
 
     Of<PictureButton>(about, "cmdOK")->click();
     ProcessEvents();

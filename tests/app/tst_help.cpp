@@ -19,7 +19,8 @@ const QStringList Entries = {"Select by Answer", "Select by Author", "Random Rid
 // A Help record whose texts tell every field apart: two differ only in
 // letter case, and one carries markup and a line break, which plain text
 // shows as they stand.
-const QString General = QStringLiteral("General text: <b>not bold</b>\r\nsecond line");
+const char GeneralText[] = "General text: <b>not bold</b>\r\nsecond line";
+const QString General = QString::fromUtf8(GeneralText);
 const QHash<QString, QString> FieldTexts = {
     {"By Answer", "Text of By Answer"}, {"By Author", "Text of By Author"}, {"Random", "text of random"},
     {"Edit", "Text of Random"},         {"Check", "Check &amp; <i>see</i>"}, {"Import", "Import text"},
@@ -72,15 +73,6 @@ struct Help
     }
 };
 
-int VisibleHelpWindows()
-{
-    int windows = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == ScreenName::Help && w->isVisible())
-            ++windows;
-    return windows;
-}
-
 Form *Menu()
 {
     return Forms::Find(ScreenName::MainMenu);
@@ -92,6 +84,27 @@ Form *Menu()
 void StartProgram()
 {
     Main();
+    ProcessEvents();
+}
+
+// The menu's F.A.Q., as the user presses it.
+void PressFaq()
+{
+    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
+    ProcessEvents();
+}
+
+// The program started, and its help opened from the menu.
+void StartAndOpenHelp()
+{
+    StartProgram();
+    PressFaq();
+}
+
+// The help screen opened as another screen's Help button opens it.
+void OpenHelp()
+{
+    ShowHelp();
     ProcessEvents();
 }
 
@@ -130,9 +143,7 @@ void TestHelp::opensOnTheGeneralTextWithThePrompt()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     QVERIFY(help.form() && help.form()->isVisible());
     QCOMPARE(help.text()->Text(), General);
@@ -152,37 +163,35 @@ void TestHelp::opensOnTheGeneralTextWithThePrompt()
 
 void TestHelp::controlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
+    AddDesignedControlColumns();
     QTest::addColumn<QString>("next"); // in tab order
-    QTest::newRow("cmdClose") << "cmdClose" << QRect(1440, 5880, 2175, 375) << "Text1";
-    QTest::newRow("Text1") << "Text1" << QRect(480, 1200, 4095, 4575) << "Combo1";
-    QTest::newRow("Combo1") << "Combo1" << QRect(480, 840, 4095, 315) << "";
+    AddDesignedControlRow("cmdClose", {1440, 5880, 2175, 375}, "OK", "") << "Text1";
+    AddDesignedControlRow("Text1", {480, 1200, 4095, 4575}, GeneralText, "") << "Combo1";
+    AddDesignedControlRow("Combo1", {480, 840, 4095, 315}, "", "") << "";
 }
 
 void TestHelp::controlsStandAsDesigned()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
     QFETCH(QString, next);
     TestDatabase db;
+    FillHelp(db);
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     QCOMPARE(help.form()->windowTitle(), QStringLiteral("Help"));
     QCOMPARE(help.form()->size(), QSize(340, 438));
     QVERIFY(!help.form()->DefaultButton());
     QVERIFY(!help.form()->CancelButton());
     QCOMPARE(help.ok()->text(), QStringLiteral("OK"));
-    QWidget *control = help.form()->ControlWidget(name);
-    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    if (!next.isEmpty()) {
-        QWidget *after = control->nextInFocusChain();
-        while (after && (after->focusPolicy() == Qt::NoFocus || after->parentWidget() == control))
-            after = after->nextInFocusChain();
-        QCOMPARE(after->objectName(), next);
-    }
+    CheckStandsAsDesigned(help.form(), name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
+    if (!next.isEmpty())
+        QCOMPARE(NextInTabOrder(help.form()->ControlWidget(name)), next);
 }
 
 void TestHelp::choosingATopicShowsItsField_data()
@@ -204,8 +213,7 @@ void TestHelp::choosingATopicShowsItsField()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     help.Choose(entry);
     QCOMPARE(help.text()->Text(), FieldTexts[field]);
@@ -221,8 +229,7 @@ void TestHelp::typingInTheComboShowsNothing()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     QLineEdit *edit = help.combo()->lineEdit();
     for (const QString &typed : {QStringLiteral("Check Database"), QStringLiteral("check database")}) {
@@ -248,9 +255,7 @@ void TestHelp::arrowKeysStepThroughTheTopicsFromThePrompt()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     QCOMPARE(help.combo()->ListIndex(), -1); // the prompt marks no entry
     // From OK past the text box into the combo, as the user goes.
@@ -277,9 +282,7 @@ void TestHelp::droppedListFromThePromptMarksNoTopic()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     help.combo()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
@@ -301,9 +304,7 @@ void TestHelp::secondShowHelpKeepsTopicAndWindow()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     Form *first = help.form();
     help.Choose(QStringLiteral("Random Riddle"));
@@ -316,7 +317,7 @@ void TestHelp::secondShowHelpKeepsTopicAndWindow()
     add->Control<PictureButton>(QStringLiteral("cmdHelp"))->click();
     ProcessEvents();
     QCOMPARE(help.form(), first);
-    QCOMPARE(VisibleHelpWindows(), 1);
+    QCOMPARE(VisibleWindows(ScreenName::Help), 1);
     QCOMPARE(help.combo()->Text(), QStringLiteral("Random Riddle"));
     QCOMPARE(help.text()->Text(), FieldTexts["Random"] + QStringLiteral(" and more"));
     QCOMPARE(Forms::ActiveForm(), first);
@@ -329,20 +330,17 @@ void TestHelp::okClosesAndTheNextOpeningShowsGeneral()
     TestDatabase db;
     FillHelp(db);
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     help.Choose(QStringLiteral("Check Database"));
     help.text()->setFocus();
     help.ok()->click();
     ProcessEvents();
     QVERIFY(!Forms::IsLoaded(ScreenName::Help));
-    QCOMPARE(VisibleHelpWindows(), 0);
+    QCOMPARE(VisibleWindows(ScreenName::Help), 0);
     QCOMPARE(Forms::ActiveForm(), Menu());
 
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    PressFaq();
     QCOMPARE(help.text()->Text(), General);
     QCOMPARE(help.combo()->Text(), Prompt);
     QCOMPARE(help.focused(), QStringLiteral("cmdClose"));
@@ -352,9 +350,7 @@ void TestHelp::keysAtOpening()
 {
     TestDatabase db;
     ScreenFixture screens;
-    StartProgram();
-    Menu()->Control<PictureButton>(QStringLiteral("cmdFAQ"))->click();
-    ProcessEvents();
+    StartAndOpenHelp();
     Help help;
     PressKey(help.form(), Qt::Key_Escape);
     QVERIFY(help.form() && help.form()->isVisible());
@@ -367,8 +363,7 @@ void TestHelp::keysAtOpening()
     help.ok()->click();
     ProcessEvents();
 
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     QCOMPARE(help.focused(), QStringLiteral("cmdClose"));
     PressKey(help.form(), Qt::Key_Return);
     ProcessEvents();
@@ -382,8 +377,7 @@ void TestHelp::typedTextIsNeverKept()
     FillHelp(db);
     const QString stored = HelpRow(db);
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     help.Type(QStringLiteral(" typed"));
     QVERIFY(help.text()->Text().endsWith(QStringLiteral("second line typed")));
@@ -405,8 +399,7 @@ void TestHelp::frameCloseActsAsOk()
 {
     TestDatabase db;
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     const Qt::WindowFlags flags = help.form()->windowFlags();
     QVERIFY(flags & Qt::WindowTitleHint);
@@ -426,8 +419,7 @@ void TestHelp::helpTableWithoutARecord()
     TestDatabase db;
     db.Execute(QStringLiteral("DELETE FROM Help"));
     ScreenFixture screens;
-    ShowHelp();
-    ProcessEvents();
+    OpenHelp();
     Help help;
     QVERIFY(help.form()->isVisible());
     QCOMPARE(help.text()->Text(), QString());
@@ -489,7 +481,7 @@ void TestHelp::everyHelpButtonOpensTheOneHelpScreen()
     ProcessEvents();
     press();
     QCOMPARE(help.form(), first);
-    QCOMPARE(VisibleHelpWindows(), 1);
+    QCOMPARE(VisibleWindows(ScreenName::Help), 1);
     QCOMPARE(help.text()->Text(), FieldTexts["Import"]);
     QVERIFY(caller->isVisible());
     QVERIFY(screens.messages.texts.isEmpty());

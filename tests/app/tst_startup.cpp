@@ -269,11 +269,7 @@ void TestStartup::oneMenuOnly()
     ShowMainMenu();
     ShowMainMenu();
     QCOMPARE(Menu(), menu);
-    int menus = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == ScreenName::MainMenu && w->isVisible())
-            ++menus;
-    QCOMPARE(menus, 1);
+    QCOMPARE(VisibleWindows(ScreenName::MainMenu), 1);
 }
 
 void TestStartup::screenButtonsShowTheirScreenAndCloseTheMenu()
@@ -400,23 +396,19 @@ void TestStartup::splashLabelsStandAsDesigned()
 
 void TestStartup::menuControlsStandAsDesigned_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("toolTip");
-    const auto row = [](const char *name, QRect twips, const char *text, const char *tip) {
-        QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text) << QString::fromUtf8(tip);
-    };
-    row("Label1", {2640, 2040, 2415, 615}, "Riddles are known to the Enigmora", "");
-    row("cmdSelectAnswer", {720, 2760, 2535, 495}, "Select by Answer", "Select your riddles by the Answer only.");
-    row("cmdSelectAuthor", {3480, 2760, 2535, 495}, "Select by Author", "");
-    row("cmdRandom", {720, 3360, 2535, 495}, "Random Riddle", "");
-    row("cmdEdit", {3480, 3360, 2535, 495}, "Edit Riddles", "");
-    row("cmdAddNew", {720, 3960, 2535, 495}, "Add New Riddles", "");
-    row("cmdImport", {3480, 3960, 2535, 495}, "Import Riddles", "Import riddles from formatted text files into Enigmora.");
-    row("cmdFAQ", {720, 5520, 5295, 375}, "F.A.Q.", "");
-    row("cmdAbout", {720, 6000, 5295, 375}, "About", "Some information about Enigmora.");
-    row("cmdClose", {720, 6480, 5295, 375}, "Close", "Close Enigmora....Bye!");
+    AddDesignedControlColumns();
+    AddDesignedControlRow("Label1", {2640, 2040, 2415, 615}, "Riddles are known to the Enigmora", "");
+    AddDesignedControlRow("cmdSelectAnswer", {720, 2760, 2535, 495}, "Select by Answer",
+                          "Select your riddles by the Answer only.");
+    AddDesignedControlRow("cmdSelectAuthor", {3480, 2760, 2535, 495}, "Select by Author", "");
+    AddDesignedControlRow("cmdRandom", {720, 3360, 2535, 495}, "Random Riddle", "");
+    AddDesignedControlRow("cmdEdit", {3480, 3360, 2535, 495}, "Edit Riddles", "");
+    AddDesignedControlRow("cmdAddNew", {720, 3960, 2535, 495}, "Add New Riddles", "");
+    AddDesignedControlRow("cmdImport", {3480, 3960, 2535, 495}, "Import Riddles",
+                          "Import riddles from formatted text files into Enigmora.");
+    AddDesignedControlRow("cmdFAQ", {720, 5520, 5295, 375}, "F.A.Q.", "");
+    AddDesignedControlRow("cmdAbout", {720, 6000, 5295, 375}, "About", "Some information about Enigmora.");
+    AddDesignedControlRow("cmdClose", {720, 6480, 5295, 375}, "Close", "Close Enigmora....Bye!");
 }
 
 void TestStartup::menuControlsStandAsDesigned()
@@ -430,24 +422,20 @@ void TestStartup::menuControlsStandAsDesigned()
     Main();
     QWidget *control = Menu()->ControlWidget(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    const auto *button = qobject_cast<PictureButton *>(control);
-    QCOMPARE(button ? button->text() : qobject_cast<BoundLabel *>(control)->Caption(), text);
-    QCOMPARE(control->toolTip(), toolTip);
+    CheckStandsAsDesigned(Menu(), name, twips, text, toolTip);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Menu()->windowTitle(), QStringLiteral("Enigmora"));
     QCOMPARE(Menu()->size(), QSize(450, 532));
     QCOMPARE(Menu()->CancelButton(), Menu()->Control<PictureButton>(QStringLiteral("cmdClose")));
     QVERIFY(!Menu()->DefaultButton());
-    if (button) {
+    if (qobject_cast<PictureButton *>(control)) {
         // Tab order: the buttons in the order of the table.
-        QWidget *next = button->nextInFocusChain();
-        while (next && next->focusPolicy() == Qt::NoFocus)
-            next = next->nextInFocusChain();
         const QStringList order = {"cmdSelectAnswer", "cmdSelectAuthor", "cmdRandom", "cmdEdit", "cmdAddNew",
                                    "cmdImport", "cmdFAQ", "cmdAbout", "cmdClose"};
         const qsizetype at = order.indexOf(name);
         if (at + 1 < order.size())
-            QCOMPARE(next->objectName(), order.at(at + 1));
+            QCOMPARE(NextInTabOrder(control), order.at(at + 1));
     }
 }
 
