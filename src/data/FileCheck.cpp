@@ -4,6 +4,7 @@
 #include "data/TextCompare.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
@@ -11,15 +12,34 @@
 #include <QThreadPool>
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 // The same wait as the program's own connection: a file that another
 // program holds is not taken for damage, only left unchecked.
 constexpr int CheckBusyTimeoutMs = 5000;
 
+// Set when the program is about to end: a check still running then is given
+// up, so that leaving the program never waits for it.
+std::atomic<bool> g_programEnding{false};
+
+struct CheckClock
+{
+    QElapsedTimer started;
+    int longestHoldMs;
+};
+
+// The engine asks every few thousand steps whether to go on.
+int GiveUpWhenDue(void *context)
+{
+    const auto *clock = static_cast<const CheckClock *>(context);
+    return g_programEnding.load() || clock->started.hasExpired(clock->longestHoldMs) ? 1 : 0;
+}
+
 } // namespace
 
-DataStatus FileCheck::Run(const QString &path)
+DataStatus FileCheck::Run(const QString &path, int longestHoldMs)
 {
     sqlite3 *db = nullptr;
     // Read-only and never created: the check must not change a byte.
@@ -35,6 +55,9 @@ DataStatus FileCheck::Run(const QString &path)
     RegisterCaseFreeCollation(db);
 
     DataStatus result;
+    CheckClock clock{QElapsedTimer(), longestHoldMs};
+    clock.started.start();
+    sqlite3_progress_handler(db, 1000, &GiveUpWhenDue, &clock);
     {
         // Not the quick check: it leaves out whether every index entry has
         // its row, and a view read through an index meets exactly that.
@@ -57,6 +80,8 @@ DataStatus FileCheck::Run(const QString &path)
 
 void FileCheck::Start(const QString &path, QObject *context, std::function<void(const DataStatus &)> done)
 {
+    static const QMetaObject::Connection ending = QObject::connect(
+        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { g_programEnding = true; });
     QPointer<QObject> receiver(context);
     QThreadPool::globalInstance()->start([path, receiver, done = std::move(done)] {
         const DataStatus result = Run(path);

@@ -13,13 +13,19 @@ class QObject;
 // it writes nothing and takes no lock but a reader's.
 //
 // It holds that reader's lock for its whole run, so another program's commit
-// waits for it; at 100,000 riddles the run is about half a second
-// (bench_filecheck), far inside the busy timeout, so it needs no pieces.
+// waits for it. At 100,000 riddles the run is about half a second
+// (bench_filecheck); a file so large that the check would hold the lock
+// longer than `LongestHoldMs` is left unchecked, so that no writer ever
+// waits out its busy timeout because of the check. Reads that meet damage
+// still report it.
 namespace FileCheck {
 
+inline constexpr int LongestHoldMs = 2000;
+
 // Success for a sound file; damage (IsDamage) with the engine's first words
-// about it; or why the file could not be looked at (busy, unreadable).
-DataStatus Run(const QString &path);
+// about it; or why the file was not looked at whole (busy, unreadable, the
+// check given up after `longestHoldMs` or when the program ends).
+DataStatus Run(const QString &path, int longestHoldMs = LongestHoldMs);
 
 // Runs the check on a thread of the pool, off the GUI thread, and hands its
 // result to `done` on the application's thread, unless `context` has gone

@@ -52,6 +52,7 @@ private slots:
     void indexesOfAnOlderOrderAreMadeAnew();
     void checkFindsDamageWhereverAReadWouldMeetIt_data();
     void checkFindsDamageWhereverAReadWouldMeetIt();
+    void aCheckThatWouldHoldTheFileTooLongGivesUp();
 };
 
 void TestDatabaseFile::deliveredFileHoldsWhatTheProgramNeeds()
@@ -851,6 +852,25 @@ void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt()
     // Enough of the flipped copies fail a read for the case to mean something.
     if (damage == QLatin1String("bits"))
         QVERIFY2(unreadable >= copies / 4, qPrintable(QString::number(unreadable)));
+}
+
+// A file too large to check within the longest hold is left unchecked:
+// the check neither reports damage nor keeps the file from a writer.
+void TestDatabaseFile::aCheckThatWouldHoldTheFileTooLongGivesUp()
+{
+    QVector<RiddleRecord> riddles;
+    for (int i = 0; i < 2000; ++i)
+        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i), QStringLiteral("Answer %1").arg(i));
+    TestDatabase db(riddles);
+    const DataStatus full = FileCheck::Run(db.path());
+    QVERIFY2(full.ok(), qPrintable(full.description()));
+
+    const DataStatus givenUp = FileCheck::Run(db.path(), 0);
+    QVERIFY(!givenUp.ok());
+    QVERIFY(!givenUp.IsDamage());
+    QCOMPARE(givenUp.file(), db.path());
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE ID = (SELECT MIN(ID) FROM crypticdb)"));
+    QCOMPARE(db.RiddleCount(), 1999);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)
