@@ -11,11 +11,13 @@
 
 namespace {
 // A grouped view's first page is read when its cursor opens, which every
-// screen does at its load, so it stays small. A walk then reads ahead at
-// each move, a few dozen microseconds' worth: a group can take many rows of
-// the table to form, and a page of hundreds of groups read in one move
-// would stall a list loader's tick for milliseconds.
-constexpr qint64 FirstPageSize = 16;
+// screen does at its load, so it holds the one group the open needs: with
+// few duplicates among many riddles even a handful of groups means walking
+// thousands of index entries while the user waits for the menu. A walk then
+// reads ahead at each move, a few dozen microseconds' worth: a group can
+// take many rows of the table to form, and a page of hundreds of groups
+// read in one move would stall a list loader's tick for milliseconds.
+constexpr qint64 FirstPageSize = 1;
 constexpr qsizetype ReadAheadGroups = 512;
 constexpr qint64 ReadAheadNs = 50000;
 // The groups a walk has passed are dropped from the page now and then, not

@@ -10,7 +10,7 @@
 // that riddles share). The view can only be computed from its start, so
 // its rows are formed from the table through the index on the grouped
 // column: a find reads one group, a walk reads the groups after the last one
-// read, a page at a time, the first page small. A group is held by its value,
+// read, a page at a time, the first page one group. A group is held by its value,
 // and a group once read stays as it was read for the cursor's life: the
 // duplicate check goes on finding, with the count it listed, an answer whose
 // riddles it has deleted since.

@@ -144,6 +144,7 @@ private slots:
     void readsShareATransactionOnlyBriefly();
     void aReadBurstEndsBeforeAnythingButATick();
     void groupsStayAsTheCursorReadThem();
+    void groupsAheadOfTheWalkAreReadWhenReached();
 };
 
 void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
@@ -1163,6 +1164,35 @@ void TestRecordCursor::groupsStayAsTheCursorReadThem()
     QCOMPARE(fresh.set().RecordCount(), 1);
     QVERIFY(fresh.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("apple")).ok());
     QCOMPARE(rowOf(fresh), QStringLiteral("SKY=2"));
+}
+
+// Opening a grouped cursor holds its first group only: a group the walk has
+// not reached yet is read as the file stands when the walk gets there.
+void TestRecordCursor::groupsAheadOfTheWalkAreReadWhenReached()
+{
+    TestDatabase db({MakeRiddle(QStringLiteral("1"), QStringLiteral("apple")), MakeRiddle(QStringLiteral("2"), QStringLiteral("Apple")),
+                     MakeRiddle(QStringLiteral("3"), QStringLiteral("pear")), MakeRiddle(QStringLiteral("4"), QStringLiteral("pear")),
+                     MakeRiddle(QStringLiteral("5"), QStringLiteral("sky")), MakeRiddle(QStringLiteral("6"), QStringLiteral("Sky")),
+                     MakeRiddle(QStringLiteral("7"), QStringLiteral("sky"))});
+    const auto rowOf = [](Cursor &c) {
+        return c.set().CurrentValue(QStringLiteral("AnswerField")) + u'=' + c.set().CurrentValue(QStringLiteral("NumberOfDups"));
+    };
+    Cursor dups(RecordSources::AnswerDuplicates);
+    FakeLabel key(dups.cursor, QStringLiteral("AnswerField"));
+    FakeLabel count(dups.cursor, QStringLiteral("NumberOfDups"));
+    QVERIFY(dups.cursor.Refresh().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
+
+    // An "apple" and a "pear" go, so neither is a duplicate any more; the
+    // "sky" that spelled its group goes too.
+    db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE Riddle IN ('1', '3', '5')"));
+    QVERIFY(dups.set().MoveNext().ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("Sky=2"));
+    QVERIFY(dups.set().MoveNext().ok());
+    QVERIFY(dups.set().Eof());
+    // The group it opened on stays as it was read.
+    QVERIFY(dups.set().FindFirst(QStringLiteral("AnswerField"), QStringLiteral("APPLE")).ok());
+    QCOMPARE(rowOf(dups), QStringLiteral("apple=2"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordCursor)
