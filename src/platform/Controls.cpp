@@ -328,9 +328,18 @@ void BoundLabel::GrowToFit()
 TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // Laying out a value given while hidden changes no value.
+        if (!m_layingOutWaiting)
+            emit Change();
+    });
     // Typing is the user setting the text: a pending value.
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) { BoundTextSet(text); });
+}
+
+QString TextBox::Text() const
+{
+    return m_isWaiting ? m_waiting : text();
 }
 
 void TextBox::SetText(const QString &value)
@@ -341,17 +350,49 @@ void TextBox::SetText(const QString &value)
 
 void TextBox::ShowBoundText(const QString &value)
 {
-    if (value != text())
+    if (value != Text())
         ShowFromStart(value);
+}
+
+bool TextBox::HiddenByCode() const
+{
+    // Only a box hidden itself: one inside a window not shown yet may still
+    // be read or typed into as a line edit by its screen.
+    return testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden);
 }
 
 void TextBox::ShowFromStart(const QString &value)
 {
+    if (HiddenByCode()) {
+        // Change runs as it would for the line edit's own text: only when
+        // the value really changes.
+        const bool changed = value != Text();
+        m_waiting = value;
+        m_isWaiting = true;
+        if (changed)
+            emit Change();
+        return;
+    }
+    m_isWaiting = false;
+    m_waiting.clear();
     // QLineEdit leaves the cursor at the end of a text it is given and
     // scrolls there; a Windows text box shows a text from its start, and a
     // long answer is read from its start.
     setText(value);
     setCursorPosition(0);
+}
+
+void TextBox::setVisible(bool visible)
+{
+    if (visible && m_isWaiting) {
+        m_layingOutWaiting = true;
+        m_isWaiting = false;
+        setText(m_waiting);
+        setCursorPosition(0);
+        m_waiting.clear();
+        m_layingOutWaiting = false;
+    }
+    QLineEdit::setVisible(visible);
 }
 
 // --- MemoBox ---------------------------------------------------------------
@@ -543,17 +584,65 @@ QVariant SortedListModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
+qsizetype SortedListModel::RowsBefore(size_t block) const
+{
+    qsizetype rows = 0;
+    for (size_t i = block; i > 0; i -= i & (~i + 1))
+        rows += m_counts[i];
+    return rows;
+}
+
+size_t SortedListModel::BlockOfRow(qsizetype row, qsizetype *start) const
+{
+    // The most blocks whose rows together do not reach past the row: the
+    // block after them holds it. No block is ever empty.
+    size_t before = 0;
+    qsizetype rest = row;
+    size_t step = 1;
+    while (step * 2 <= m_blocks.size())
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (before + step <= m_blocks.size() && m_counts[before + step] <= rest) {
+            before += step;
+            rest -= m_counts[before];
+        }
+    }
+    *start = row - rest;
+    return before;
+}
+
+void SortedListModel::CountAdded(size_t block)
+{
+    for (size_t i = block + 1; i < m_counts.size(); i += i & (~i + 1))
+        ++m_counts[i];
+}
+
+void SortedListModel::RecountBlocks()
+{
+    // Once for every few hundred entries: a block was made or split.
+    m_counts.assign(m_blocks.size() + 1, 0);
+    for (size_t i = 1; i < m_counts.size(); ++i) {
+        m_counts[i] += m_blocks[i - 1].size();
+        const size_t parent = i + (i & (~i + 1));
+        if (parent < m_counts.size())
+            m_counts[parent] += m_counts[i];
+    }
+}
+
 QString SortedListModel::At(qsizetype row) const
 {
     if (row < 0 || row >= m_count)
         return QString();
-    if (row < m_hintStart) {
-        m_hintBlock = 0;
-        m_hintStart = 0;
-    }
-    while (row >= m_hintStart + m_blocks[m_hintBlock].size()) {
-        m_hintStart += m_blocks[m_hintBlock].size();
-        ++m_hintBlock;
+    if (row < m_hintStart || row >= m_hintStart + m_blocks[m_hintBlock].size()) {
+        // Rows asked for in order mostly stay in the block of the last one,
+        // or go on to the next.
+        if (row >= m_hintStart && m_hintBlock + 1 < m_blocks.size()
+            && row < m_hintStart + m_blocks[m_hintBlock].size() + m_blocks[m_hintBlock + 1].size()) {
+            m_hintStart += m_blocks[m_hintBlock].size();
+            ++m_hintBlock;
+        } else {
+            m_hintBlock = BlockOfRow(row, &m_hintStart);
+        }
     }
     return m_blocks[m_hintBlock].at(row - m_hintStart);
 }
@@ -577,9 +666,12 @@ int SortedListModel::Add(const QString &text)
     size_t block = 0;
     qsizetype start = 0; // the first row of the block
     qsizetype at = 0;    // the place inside the block
+    bool newBlock = false;
     if (m_blocks.empty() || !SortsBefore(text, m_blocks.back().last())) {
-        if (m_blocks.empty() || m_blocks.back().size() >= ListBlock)
+        if (m_blocks.empty() || m_blocks.back().size() >= ListBlock) {
             m_blocks.emplace_back();
+            newBlock = true;
+        }
         block = m_blocks.size() - 1;
         at = m_blocks.back().size();
         start = m_count - at;
@@ -588,8 +680,7 @@ int SortedListModel::Add(const QString &text)
         const auto found = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), text,
                                             [](const QString &t, const QStringList &b) { return SortsBefore(t, b.last()); });
         block = size_t(found - m_blocks.cbegin());
-        for (size_t i = 0; i < block; ++i)
-            start += m_blocks[i].size();
+        start = RowsBefore(block);
         const QStringList &entries = m_blocks[block];
         at = std::upper_bound(entries.cbegin(), entries.cend(), text, SortsBefore) - entries.cbegin();
     }
@@ -601,7 +692,12 @@ int SortedListModel::Add(const QString &text)
         QStringList tail = entries.mid(ListBlock);
         entries.erase(entries.begin() + ListBlock, entries.end());
         m_blocks.insert(m_blocks.begin() + qsizetype(block) + 1, std::move(tail));
+        newBlock = true;
     }
+    if (newBlock)
+        RecountBlocks();
+    else
+        CountAdded(block);
     ++m_count;
     m_entriesValid = false;
     m_hintBlock = 0;
@@ -627,6 +723,7 @@ void SortedListModel::Clear()
 {
     beginResetModel();
     m_blocks.clear();
+    m_counts.clear();
     m_count = 0;
     m_entries.clear();
     m_entriesValid = true;

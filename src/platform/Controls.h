@@ -116,24 +116,34 @@ private:
 };
 
 // A single-line text box that can be bound to a field.
+//
+// A box that code has hidden keeps a text given to it as its value (Text,
+// its binding and Change see it at once) and lays it out only when it is
+// shown: a hidden answer bound to a cursor that moves at every tick would
+// otherwise be laid out at every tick for nobody.
 class TextBox : public QLineEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
-    QString Text() const { return text(); }
+    QString Text() const;
     void SetText(const QString &text);
     void SetLocked(bool locked) { setReadOnly(locked); }
+    void setVisible(bool visible) override;
 
 signals:
     void Change();
 
 protected:
-    QString BoundText() const override { return text(); }
+    QString BoundText() const override { return Text(); }
     void ShowBoundText(const QString &text) override;
 
 private:
     void ShowFromStart(const QString &text);
+    bool HiddenByCode() const;
+    QString m_waiting;             // the value given while hidden, not laid out yet
+    bool m_isWaiting = false;
+    bool m_layingOutWaiting = false; // the box's text catches up with its value
 };
 
 // A multi-line text box with a vertical scroll bar.
@@ -193,7 +203,15 @@ public:
     const QStringList &Entries() const;
 
 private:
+    // The blocks' sizes as a Fenwick tree (one-based): the rows before a
+    // block, and the block that holds a row, are found in O(log n), and an
+    // entry added updates O(log n) counts.
+    qsizetype RowsBefore(size_t block) const;
+    size_t BlockOfRow(qsizetype row, qsizetype *start) const;
+    void CountAdded(size_t block);
+    void RecountBlocks();
     std::vector<QStringList> m_blocks;
+    std::vector<qsizetype> m_counts;
     qsizetype m_count = 0;
     mutable QStringList m_entries;
     mutable bool m_entriesValid = true;

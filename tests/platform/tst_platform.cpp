@@ -153,6 +153,8 @@ private slots:
     void initTestCase();
     void sortedListPlacesEachEntryInOrder_data();
     void sortedListPlacesEachEntryInOrder();
+    void sortedListFindsRowsOutOfOrder_data();
+    void sortedListFindsRowsOutOfOrder();
     void settingListIndexRunsClick();
     void focusIsNoSelection();
     void memoKeepsItsTextExactly_data();
@@ -163,6 +165,8 @@ private slots:
     void pasteWithoutTextDoesNothing();
     void textBoxShowsTheStartOfAGivenText_data();
     void textBoxShowsTheStartOfAGivenText();
+    void hiddenTextBoxKeepsItsValue_data();
+    void hiddenTextBoxKeepsItsValue();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -241,6 +245,35 @@ void TestPlatform::sortedListPlacesEachEntryInOrder()
     QCOMPARE(list.model()->rowCount(), listed.size());
     QCOMPARE(list.model()->index(int(listed.size()) - 1, 0).data().toString(), listed.last());
     QCOMPARE(list.ListIndex(), -1);
+}
+
+void TestPlatform::sortedListFindsRowsOutOfOrder_data()
+{
+    sortedListPlacesEachEntryInOrder_data();
+}
+
+// A view asks for rows in order, a screen for any row at all: each entry
+// at the row its adding reported, then every row backwards and jumping.
+void TestPlatform::sortedListFindsRowsOutOfOrder()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    SortedListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    for (const QString &entry : added) {
+        const int row = model.Add(entry);
+        QCOMPARE(model.At(row), entry);
+        QCOMPARE(inserted.last().at(1).toInt(), row);
+    }
+    for (qsizetype row = listed.size() - 1; row >= 0; --row)
+        QCOMPARE(model.At(row), listed.at(row));
+    const qsizetype stride = 613; // prime: every row once, from block to block
+    for (qsizetype i = 0, row = 0; i < listed.size(); ++i, row = (row + stride) % listed.size())
+        QCOMPARE(model.At(row), listed.at(row));
+    model.Clear();
+    QCOMPARE(model.At(0), QString());
+    model.Add(QStringLiteral("again"));
+    QCOMPARE(model.At(0), QStringLiteral("again"));
 }
 
 void TestPlatform::settingListIndexRunsClick()
@@ -472,6 +505,63 @@ void TestPlatform::textBoxShowsTheStartOfAGivenText()
     // Scrolled to its start: the cursor stands at the left of the box.
     const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
     QVERIFY2(cursorLeft < 10, qPrintable(QString::number(cursorLeft)));
+}
+
+void TestPlatform::hiddenTextBoxKeepsItsValue_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("shown") << false;
+    QTest::newRow("hidden by code") << true;
+}
+
+// A hidden box lays its text out only once shown; its value, its binding
+// and its Change behave as a shown box's do.
+void TestPlatform::hiddenTextBoxKeepsItsValue()
+{
+    QFETCH(bool, hidden);
+    TestDatabase db({MakeRiddle(QStringLiteral("body one"), QStringLiteral("first")),
+                     MakeRiddle(QStringLiteral("body two"), QStringLiteral("second"))});
+    ScreenFixture screens;
+    QWidget window;
+    window.resize(300, 60);
+    auto *box = new TextBox(&window);
+    box->setGeometry(10, 10, 265, 19);
+    window.show();
+    if (hidden)
+        box->setVisible(false);
+    QSignalSpy changes(box, &TextBox::Change);
+    RecordCursor cursor;
+    box->SetDataSource(&cursor);
+    box->SetDataField(QStringLiteral("Answer"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(box->Text(), QStringLiteral("first"));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(cursor.Recordset().MoveNext().ok());
+    QCOMPARE(box->Text(), QStringLiteral("second"));
+    QCOMPARE(changes.count(), 2);
+    box->SetText(QStringLiteral("second")); // the same text again is no change
+    QCOMPARE(changes.count(), 2);
+    const QString edited = QStringLiteral("Beginning") + QString(200, QLatin1Char('m')) + QStringLiteral("ending");
+    box->SetText(edited);
+    QCOMPARE(box->Text(), edited);
+    QCOMPARE(changes.count(), 3);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().at(1).answer, edited);
+
+    box->setVisible(true);
+    QCOMPARE(changes.count(), 3); // showing it changes no value
+    QCOMPARE(box->text(), edited);
+    QCOMPARE(box->cursorPosition(), 0);
+    QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    QCOMPARE(box->Text(), edited + QLatin1Char('!'));
+    QCOMPARE(changes.count(), 4);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().at(1).answer, edited + QLatin1Char('!'));
 }
 
 void TestPlatform::enterInTheComboIsNoChoice()
