@@ -446,6 +446,19 @@ Shown ShownAt(const QString &text, qsizetype i)
     return {c, 1};
 }
 
+// The whole text as the document shows it.
+QString AsShown(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const Shown s = ShownAt(text, i);
+        shown += s.shown;
+        i += s.length;
+    }
+    return shown;
+}
+
 // The same for the character that ends just before `end`.
 Shown ShownBefore(const QString &text, qsizetype end)
 {
@@ -515,7 +528,20 @@ void MemoBox::ContentsChanged()
 {
     // Text that code sets or pastes is held as given (carriage returns
     // included), so a riddle shown and saved unchanged is stored unchanged.
-    const QString now = m_settingText ? *m_settingText : AfterEdit(m_text, TypedText(document()));
+    QString now;
+    if (m_settingText) {
+        now = *m_settingText;
+    } else {
+        const QString typed = TypedText(document());
+        // Undo or Redo of a whole replacement: the text it replaced, or
+        // its own, comes back with its carriage returns where they stood.
+        if (m_replaced && m_text == m_replacement && typed == AsShown(m_beforeReplacement))
+            now = m_beforeReplacement;
+        else if (m_replaced && m_text == m_beforeReplacement && typed == AsShown(m_replacement))
+            now = m_replacement;
+        else
+            now = AfterEdit(m_text, typed);
+    }
     if (now == m_text)
         return;
     m_text = now;
@@ -530,6 +556,7 @@ void MemoBox::SetText(const QString &value)
         BoundTextSet(value);
         return;
     }
+    m_replaced = false; // a text set anew leaves nothing to undo
     m_settingText = &value;
     setPlainText(value);
     m_settingText = nullptr;
@@ -537,6 +564,9 @@ void MemoBox::SetText(const QString &value)
 
 void MemoBox::ReplaceTextUndoably(const QString &value)
 {
+    m_beforeReplacement = m_text;
+    m_replacement = value;
+    m_replaced = true;
     QTextCursor cursor(document());
     m_settingText = &value;
     cursor.beginEditBlock();
@@ -551,6 +581,7 @@ void MemoBox::ShowBoundText(const QString &value)
     if (value == m_text)
         return;
     m_fromCursor = true;
+    m_replaced = false;
     m_settingText = &value;
     setPlainText(value);
     m_settingText = nullptr;

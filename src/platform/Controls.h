@@ -178,6 +178,11 @@ private:
     QString m_text;
     const QString *m_settingText = nullptr; // the text code is setting now
     bool m_fromCursor = false;
+    // The texts before and after the last undoable replacement, exactly:
+    // the document's Undo and Redo bring back only what they showed.
+    QString m_beforeReplacement;
+    QString m_replacement;
+    bool m_replaced = false;
 };
 
 // The entries of a sorted list in the program's own order. An entry that

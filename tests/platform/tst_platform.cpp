@@ -183,6 +183,8 @@ private slots:
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
+    void undoingAReplacementBringsTheTextBackExactly_data();
+    void undoingAReplacementBringsTheTextBackExactly();
     void enterAndEscPressTheScreensButtons();
     void disabledPictureLooksDifferent();
     void activationReturnsToTheLastActiveWindow();
@@ -971,6 +973,48 @@ void TestPlatform::undoableReplacementKeepsTheOldText()
     QCOMPARE(body.Text(), QStringLiteral("a message"));
     QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(body.Text(), QStringLiteral("my long riddle"));
+}
+
+void TestPlatform::undoingAReplacementBringsTheTextBackExactly_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("CR LF") << QStringLiteral("line one\r\nline two") << QString() << QStringLiteral("a message");
+    QTest::newRow("lone CR") << QStringLiteral("line one\rline two") << QString() << QStringLiteral("a message");
+    QTest::newRow("both, then typed") << QStringLiteral("one\r\ntwo\rthree\n") << QStringLiteral(" four")
+                                      << QStringLiteral("a message");
+    QTest::newRow("replacement with CR LF") << QStringLiteral("one\rtwo") << QString()
+                                            << QStringLiteral("first\r\nsecond");
+}
+
+// The edit screen puts its message into the body undoably: Undo must give
+// the user's body back as it was, its line breaks included, and Redo the
+// message as it was put in.
+void TestPlatform::undoingAReplacementBringsTheTextBackExactly()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, typed);
+    QFETCH(QString, replacement);
+    ScreenFixture screens;
+    MemoBox body;
+    body.show();
+    body.SetText(given);
+    body.setFocus();
+    body.moveCursor(QTextCursor::End);
+    QTest::keyClicks(body.viewport(), typed);
+    const QString before = given + typed;
+    QCOMPARE(body.Text(), before);
+    QSignalSpy changes(&body, &MemoBox::Change);
+    body.ReplaceTextUndoably(replacement);
+    QCOMPARE(body.Text(), replacement);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(body.Text(), before);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(body.Text(), replacement);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(body.Text(), before);
+    QCOMPARE(changes.count(), 4);
 }
 
 void TestPlatform::enterAndEscPressTheScreensButtons()
