@@ -320,7 +320,6 @@ class FormTimer : public QObject
 public:
     explicit FormTimer(QObject *parent = nullptr);
     void SetInterval(int milliseconds) { m_timer.setInterval(milliseconds); }
-    int Interval() const { return m_timer.interval(); }
     void SetEnabled(bool enabled);
     bool Enabled() const { return m_timer.isActive(); }
     QString Tag() const { return m_tag; }

@@ -135,6 +135,35 @@ int DarkestInk(const QImage &image)
     return darkest;
 }
 
+// A screen built from the tables given.
+class TableForm : public Form
+{
+public:
+    explicit TableForm(const ScreenTables &tables)
+        : Form(QStringLiteral("frmBad"))
+    {
+        Build(tables);
+    }
+};
+
+// Runs the current row of the test function again in a child process, which
+// must stop with the message and not reach the line that reports failure.
+void CheckChildStops(const char *function, const QString &message, const QString &failure)
+{
+    const QByteArray row = QTest::currentDataTag();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(function) + QLatin1Char(':') + QString::fromLatin1(row)});
+    QVERIFY(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(failure), qPrintable(output));
+}
+
 void ActivateWindow(QWidget *window)
 {
     window->show();
@@ -194,6 +223,8 @@ private slots:
     void standardAnswersToCursorEvents();
     void unknownNameStopsTheProgram_data();
     void unknownNameStopsTheProgram();
+    void faultyTableStopsTheProgram_data();
+    void faultyTableStopsTheProgram();
 };
 
 void TestPlatform::initTestCase()
@@ -1193,17 +1224,46 @@ void TestPlatform::unknownNameStopsTheProgram()
         }
         QFAIL("the unknown name went through");
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("unknownNameStopsTheProgram:") + QString::fromLatin1(row)});
-    QVERIFY(child.waitForFinished(30000));
-    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
-    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
-    QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(!output.contains(QStringLiteral("the unknown name went through")), qPrintable(output));
+    CheckChildStops("unknownNameStopsTheProgram", message, QStringLiteral("the unknown name went through"));
+}
+
+void TestPlatform::faultyTableStopsTheProgram_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two controls of one name") << "Screen frmBad has two controls named txtOne";
+    QTest::newRow("a timer named as a control") << "Screen frmBad has two controls named txtOne";
+    QTest::newRow("two controls of one tab index") << "Screen frmBad gives tab index 1 to both txtOne and txtTwo";
+}
+
+// A table that names a control twice, or gives two controls one place in
+// the tab order, stops the program when the screen is built, naming both.
+void TestPlatform::faultyTableStopsTheProgram()
+{
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    if (qEnvironmentVariable("ENIGMORA_CHILD") == QLatin1String(row)) {
+        ScreenFixture screens;
+        static const ControlSpec twice[] = {
+            {.name = "txtOne", .kind = ControlKind::TextBox, .place = {60, 60, 900, 300}, .tab = 0},
+            {.name = "txtOne", .kind = ControlKind::Label, .place = {60, 400, 900, 300}},
+        };
+        static const ControlSpec oneTab[] = {
+            {.name = "txtZero", .kind = ControlKind::TextBox, .place = {60, 60, 900, 300}, .tab = 0},
+            {.name = "txtOne", .kind = ControlKind::TextBox, .place = {60, 400, 900, 300}, .tab = 1},
+            {.name = "txtTwo", .kind = ControlKind::TextBox, .place = {60, 800, 900, 300}, .tab = 1},
+        };
+        static const TimerSpec timers[] = {{.name = "txtOne", .interval = 100}};
+        ScreenTables tables;
+        if (row == "two controls of one name")
+            tables.controls = twice;
+        else if (row == "a timer named as a control")
+            tables = {.controls = std::span(oneTab).first(2), .timers = timers};
+        else
+            tables.controls = oneTab;
+        TableForm bad(tables);
+        QFAIL("the faulty table went through");
+    }
+    CheckChildStops("faultyTableStopsTheProgram", message, QStringLiteral("the faulty table went through"));
 }
 
 QTEST_MAIN(TestPlatform)
