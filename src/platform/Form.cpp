@@ -1,11 +1,17 @@
 #include "platform/Form.h"
 
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
 #include "platform/CursorEvents.h"
-#include "platform/Look.h"
+#include "platform/FormTimer.h"
 #include "platform/LongTextMemo.h"
+#include "platform/Look.h"
+#include "platform/MemoBox.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
+#include "platform/TextBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,9 +3,16 @@
 #include "data/RecordSources.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
+#include "platform/FormTimer.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
+#include "platform/SortedListModel.h"
+#include "platform/TextBox.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
