@@ -1,5 +1,7 @@
 #include "platform/TextBox.h"
 
+#include <QEvent>
+
 TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -29,16 +31,19 @@ void TextBox::ShowBoundText(const QString &value)
         ShowFromStart(value);
 }
 
-bool TextBox::HiddenByCode() const
+bool TextBox::PutOutOfView() const
 {
-    // Only a box hidden itself: one inside a window not shown yet may still
-    // be read or typed into as a line edit by its screen.
-    return testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden);
+    if (isVisible())
+        return false;
+    for (const QWidget *w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden))
+            return true;
+    return false;
 }
 
 void TextBox::ShowFromStart(const QString &value)
 {
-    if (HiddenByCode()) {
+    if (PutOutOfView()) {
         // Change runs as it would for the line edit's own text: only when
         // the value really changes.
         const bool changed = value != Text();
@@ -57,15 +62,38 @@ void TextBox::ShowFromStart(const QString &value)
     setCursorPosition(0);
 }
 
-void TextBox::setVisible(bool visible)
+void TextBox::LayOutWaiting()
 {
-    if (visible && m_isWaiting) {
-        m_layingOutWaiting = true;
-        m_isWaiting = false;
-        setText(m_waiting);
-        setCursorPosition(0);
-        m_waiting.clear();
-        m_layingOutWaiting = false;
+    if (!m_isWaiting)
+        return;
+    m_layingOutWaiting = true;
+    m_isWaiting = false;
+    setText(m_waiting);
+    setCursorPosition(0);
+    m_waiting.clear();
+    m_layingOutWaiting = false;
+}
+
+void TextBox::showEvent(QShowEvent *event)
+{
+    LayOutWaiting();
+    QLineEdit::showEvent(event);
+}
+
+bool TextBox::event(QEvent *event)
+{
+    // Input reaches a box only where it can be seen, but a test may send it
+    // to one out of view: it edits the value then, not a stale text.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+        LayOutWaiting();
+        break;
+    default:
+        break;
     }
-    QLineEdit::setVisible(visible);
+    return QLineEdit::event(event);
 }

@@ -203,6 +203,7 @@ private slots:
     void textBoxShowsTheStartOfAGivenText();
     void hiddenTextBoxKeepsItsValue_data();
     void hiddenTextBoxKeepsItsValue();
+    void typingIntoAHiddenBoxEditsItsValue();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -549,16 +550,17 @@ void TestPlatform::textBoxShowsTheStartOfAGivenText()
 
 void TestPlatform::hiddenTextBoxKeepsItsValue_data()
 {
-    QTest::addColumn<bool>("hidden");
-    QTest::newRow("shown") << false;
-    QTest::newRow("hidden by code") << true;
+    QTest::addColumn<QString>("hiddenBy");
+    QTest::newRow("shown") << QString();
+    QTest::newRow("hidden by code") << QStringLiteral("box");
+    QTest::newRow("in a window hidden again") << QStringLiteral("window");
 }
 
 // A hidden box lays its text out only once shown; its value, its binding
 // and its Change behave as a shown box's do.
 void TestPlatform::hiddenTextBoxKeepsItsValue()
 {
-    QFETCH(bool, hidden);
+    QFETCH(QString, hiddenBy);
     TestDatabase db({MakeRiddle(QStringLiteral("body one"), QStringLiteral("first")),
                      MakeRiddle(QStringLiteral("body two"), QStringLiteral("second"))});
     ScreenFixture screens;
@@ -567,7 +569,9 @@ void TestPlatform::hiddenTextBoxKeepsItsValue()
     auto *box = new TextBox(&window);
     box->setGeometry(10, 10, 265, 19);
     window.show();
-    if (hidden)
+    if (hiddenBy == QLatin1String("window"))
+        window.hide();
+    if (hiddenBy == QLatin1String("box"))
         box->setVisible(false);
     QSignalSpy changes(box, &TextBox::Change);
     RecordCursor cursor;
@@ -591,6 +595,7 @@ void TestPlatform::hiddenTextBoxKeepsItsValue()
     QCOMPARE(db.Riddles().at(1).answer, edited);
 
     box->setVisible(true);
+    window.show();
     QCOMPARE(changes.count(), 3); // showing it changes no value
     QCOMPARE(box->text(), edited);
     QCOMPARE(box->cursorPosition(), 0);
@@ -602,6 +607,23 @@ void TestPlatform::hiddenTextBoxKeepsItsValue()
     QCOMPARE(changes.count(), 4);
     QVERIFY(cursor.UpdateRecord().ok());
     QCOMPARE(db.Riddles().at(1).answer, edited + QLatin1Char('!'));
+}
+
+// Keys sent to a box out of view edit the text it was given.
+void TestPlatform::typingIntoAHiddenBoxEditsItsValue()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *box = new TextBox(&window);
+    window.show();
+    window.hide();
+    QSignalSpy changes(box, &TextBox::Change);
+    box->SetText(QStringLiteral("given"));
+    QCOMPARE(changes.count(), 1);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->Text(), QStringLiteral("xgiven"));
+    QCOMPARE(box->text(), QStringLiteral("xgiven"));
+    QCOMPARE(changes.count(), 2);
 }
 
 void TestPlatform::enterInTheComboIsNoChoice()
