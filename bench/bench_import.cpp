@@ -26,7 +26,7 @@
 #include "data/TextCompare.h"
 #include "import/ExchangeRecords.h"
 #include "import/ImportScreens.h"
-#include "platform/Controls.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"

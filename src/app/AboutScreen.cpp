@@ -2,7 +2,10 @@
 
 #include "app/Main.h"
 #include "data/RiddleRecord.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramStart.h"
 #include "platform/Screens.h"

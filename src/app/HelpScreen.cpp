@@ -2,7 +2,10 @@
 
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
 #include "platform/CursorEvents.h"
 #include "platform/Screens.h"
 

@@ -1,7 +1,7 @@
 #include "app/SplashScreen.h"
 
 #include "app/Main.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
 #include "platform/Screens.h"
 
 namespace {

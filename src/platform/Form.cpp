@@ -1,11 +1,17 @@
 #include "platform/Form.h"
 
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
 #include "platform/CursorEvents.h"
-#include "platform/Look.h"
+#include "platform/FormTimer.h"
 #include "platform/LongTextMemo.h"
+#include "platform/Look.h"
+#include "platform/MemoBox.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
+#include "platform/TextBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -273,7 +279,7 @@ void Form::Build(const ScreenTables &tables)
         auto *timer = new FormTimer(this);
         timer->setObjectName(QString::fromLatin1(row.name));
         timer->SetInterval(row.interval);
-        m_controls.insert(timer->objectName(), timer);
+        AddControl(timer);
     }
     for (const BindingSpec &row : tables.bindings) {
         QObject *control = Control<QObject>(QString::fromLatin1(row.control));
@@ -297,6 +303,15 @@ RecordCursor &Form::Cursor(const QString &name) const
 void Form::UnknownName(const char *what, const QString &name) const
 {
     qFatal("Screen %s has no %s named %s", qPrintable(Name()), what, qPrintable(name));
+}
+
+void Form::AddControl(QObject *control)
+{
+    // The second of two controls of one name would replace the first, and
+    // the screen's wiring would reach the wrong one.
+    if (m_controls.contains(control->objectName()))
+        qFatal("Screen %s has two controls named %s", qPrintable(Name()), qPrintable(control->objectName()));
+    m_controls.insert(control->objectName(), control);
 }
 
 void Form::AddCursor(RecordCursor &cursor)
@@ -427,13 +442,19 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             tabbed.append({row.tab, widget});
         else if (row.kind == ControlKind::PictureButton)
             widget->setFocusPolicy(Qt::NoFocus);
-        m_controls.insert(widget->objectName(), widget);
+        AddControl(widget);
         m_controlOrder.append(widget->objectName());
     }
     PlaceFigures();
-    std::sort(tabbed.begin(), tabbed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (int i = 1; i < tabbed.size(); ++i)
+    // Stable, so that a fault names the two controls in the table's order.
+    std::stable_sort(tabbed.begin(), tabbed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int i = 1; i < tabbed.size(); ++i) {
+        // The table's order between the two would be left to chance.
+        if (tabbed[i - 1].first == tabbed[i].first)
+            qFatal("Screen %s gives tab index %d to both %s and %s", qPrintable(Name()), tabbed[i].first,
+                   qPrintable(tabbed[i - 1].second->objectName()), qPrintable(tabbed[i].second->objectName()));
         QWidget::setTabOrder(tabbed[i - 1].second, tabbed[i].second);
+    }
     if (!tabbed.isEmpty()) {
         // The focus starts on the first control in tab order that can take it.
         QVector<QWidget *> order;

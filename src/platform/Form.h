@@ -178,6 +178,9 @@ private:
     bool HandleKey(QKeyEvent *event, QWidget *receiver);
     void GiveFirstFocus();
     [[noreturn]] void UnknownName(const char *what, const QString &name) const;
+    // A name the screen's tables give twice stops the program as an
+    // unknown one does.
+    void AddControl(QObject *control);
     bool PaintNow();
 
     QHash<QString, QObject *> m_controls;

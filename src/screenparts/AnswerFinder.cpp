@@ -1,7 +1,8 @@
 #include "screenparts/AnswerFinder.h"
 
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
 #include "platform/Form.h"
 #include "screenparts/DuplicateLookup.h"
 #include "screenparts/IncrementalListLoader.h"

@@ -1,7 +1,8 @@
 #include "screenparts/DuplicateLookup.h"
 
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 

@@ -4,7 +4,10 @@
 #include "data/DatabasePath.h"
 #include "data/RecordCursor.h"
 #include "platform/Form.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/FormTimer.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
 #include "platform/MessageBox.h"
 
 namespace {

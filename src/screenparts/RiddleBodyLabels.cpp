@@ -1,7 +1,8 @@
 #include "screenparts/RiddleBodyLabels.h"
 
 #include "data/RiddleRecord.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/MemoBox.h"
 
 QString JoinedBody(const RiddleBodyLabels &labels)
 {

@@ -1,7 +1,8 @@
 #include "screenparts/RiddleClipping.h"
 
 #include "data/RecordCursor.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
 #include "platform/Program.h"

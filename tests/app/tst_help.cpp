@@ -2,7 +2,9 @@
 #include "app/Main.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/ComboBox.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 

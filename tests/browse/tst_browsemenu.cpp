@@ -2,7 +2,7 @@
 #include "app/Main.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 

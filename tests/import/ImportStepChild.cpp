@@ -10,7 +10,7 @@
 #include "data/Database.h"
 #include "data/DatabasePath.h"
 #include "import/ImportScreens.h"
-#include "platform/Controls.h"
+#include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/LongTextMemo.h"
 #include "platform/MessageBox.h"

@@ -1,6 +1,10 @@
 #include "AnswerListScreen.h"
 
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/FormTimer.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
 #include "platform/Form.h"
 
 #include <QtTest>

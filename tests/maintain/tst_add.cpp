@@ -2,7 +2,11 @@
 
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/TextBox.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 

@@ -6,7 +6,11 @@
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
 #include "maintain/DuplicateCheckScreen.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/FormTimer.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 

@@ -3,7 +3,12 @@
 #include "AnswerListScreen.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/FormTimer.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
+#include "platform/TextBox.h"
 #include "platform/Form.h"
 #include "platform/Screens.h"
 

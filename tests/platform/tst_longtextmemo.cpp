@@ -3,9 +3,9 @@
 #include "data/RecordSources.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/LongTextMemo.h"
+#include "platform/PictureButton.h"
 #include "platform/Screens.h"
 
 #include <QApplication>

@@ -3,9 +3,16 @@
 #include "data/RecordSources.h"
 #include "fixtures/ScreenFixture.h"
 #include "fixtures/TestDatabase.h"
-#include "platform/Controls.h"
+#include "platform/BoundLabel.h"
+#include "platform/ComboBox.h"
 #include "platform/CursorEvents.h"
 #include "platform/Form.h"
+#include "platform/FormTimer.h"
+#include "platform/MemoBox.h"
+#include "platform/PictureButton.h"
+#include "platform/SortedListBox.h"
+#include "platform/SortedListModel.h"
+#include "platform/TextBox.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -135,6 +142,35 @@ int DarkestInk(const QImage &image)
     return darkest;
 }
 
+// A screen built from the tables given.
+class TableForm : public Form
+{
+public:
+    explicit TableForm(const ScreenTables &tables)
+        : Form(QStringLiteral("frmBad"))
+    {
+        Build(tables);
+    }
+};
+
+// Runs the current row of the test function again in a child process, which
+// must stop with the message and not reach the line that reports failure.
+void CheckChildStops(const char *function, const QString &message, const QString &failure)
+{
+    const QByteArray row = QTest::currentDataTag();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(function) + QLatin1Char(':') + QString::fromLatin1(row)});
+    QVERIFY(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(failure), qPrintable(output));
+}
+
 void ActivateWindow(QWidget *window)
 {
     window->show();
@@ -153,6 +189,8 @@ private slots:
     void initTestCase();
     void sortedListPlacesEachEntryInOrder_data();
     void sortedListPlacesEachEntryInOrder();
+    void sortedListFindsRowsOutOfOrder_data();
+    void sortedListFindsRowsOutOfOrder();
     void settingListIndexRunsClick();
     void focusIsNoSelection();
     void memoKeepsItsTextExactly_data();
@@ -163,6 +201,9 @@ private slots:
     void pasteWithoutTextDoesNothing();
     void textBoxShowsTheStartOfAGivenText_data();
     void textBoxShowsTheStartOfAGivenText();
+    void hiddenTextBoxKeepsItsValue_data();
+    void hiddenTextBoxKeepsItsValue();
+    void typingIntoAHiddenBoxEditsItsValue();
     void enterInTheComboIsNoChoice();
     void leavingTheComboIsNoChoice();
     void choosingFromTheDroppedListIsAChoice();
@@ -179,6 +220,8 @@ private slots:
     void labelChangesOnlyOnARealChange();
     void typingIntoABoundBoxIsAPendingValue();
     void undoableReplacementKeepsTheOldText();
+    void undoingAReplacementBringsTheTextBackExactly_data();
+    void undoingAReplacementBringsTheTextBackExactly();
     void enterAndEscPressTheScreensButtons();
     void disabledPictureLooksDifferent();
     void activationReturnsToTheLastActiveWindow();
@@ -188,6 +231,8 @@ private slots:
     void standardAnswersToCursorEvents();
     void unknownNameStopsTheProgram_data();
     void unknownNameStopsTheProgram();
+    void faultyTableStopsTheProgram_data();
+    void faultyTableStopsTheProgram();
 };
 
 void TestPlatform::initTestCase()
@@ -241,6 +286,35 @@ void TestPlatform::sortedListPlacesEachEntryInOrder()
     QCOMPARE(list.model()->rowCount(), listed.size());
     QCOMPARE(list.model()->index(int(listed.size()) - 1, 0).data().toString(), listed.last());
     QCOMPARE(list.ListIndex(), -1);
+}
+
+void TestPlatform::sortedListFindsRowsOutOfOrder_data()
+{
+    sortedListPlacesEachEntryInOrder_data();
+}
+
+// A view asks for rows in order, a screen for any row at all: each entry
+// at the row its adding reported, then every row backwards and jumping.
+void TestPlatform::sortedListFindsRowsOutOfOrder()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, listed);
+    SortedListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    for (const QString &entry : added) {
+        const int row = model.Add(entry);
+        QCOMPARE(model.At(row), entry);
+        QCOMPARE(inserted.last().at(1).toInt(), row);
+    }
+    for (qsizetype row = listed.size() - 1; row >= 0; --row)
+        QCOMPARE(model.At(row), listed.at(row));
+    const qsizetype stride = 613; // prime: every row once, from block to block
+    for (qsizetype i = 0, row = 0; i < listed.size(); ++i, row = (row + stride) % listed.size())
+        QCOMPARE(model.At(row), listed.at(row));
+    model.Clear();
+    QCOMPARE(model.At(0), QString());
+    model.Add(QStringLiteral("again"));
+    QCOMPARE(model.At(0), QStringLiteral("again"));
 }
 
 void TestPlatform::settingListIndexRunsClick()
@@ -472,6 +546,84 @@ void TestPlatform::textBoxShowsTheStartOfAGivenText()
     // Scrolled to its start: the cursor stands at the left of the box.
     const int cursorLeft = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
     QVERIFY2(cursorLeft < 10, qPrintable(QString::number(cursorLeft)));
+}
+
+void TestPlatform::hiddenTextBoxKeepsItsValue_data()
+{
+    QTest::addColumn<QString>("hiddenBy");
+    QTest::newRow("shown") << QString();
+    QTest::newRow("hidden by code") << QStringLiteral("box");
+    QTest::newRow("in a window hidden again") << QStringLiteral("window");
+}
+
+// A hidden box lays its text out only once shown; its value, its binding
+// and its Change behave as a shown box's do.
+void TestPlatform::hiddenTextBoxKeepsItsValue()
+{
+    QFETCH(QString, hiddenBy);
+    TestDatabase db({MakeRiddle(QStringLiteral("body one"), QStringLiteral("first")),
+                     MakeRiddle(QStringLiteral("body two"), QStringLiteral("second"))});
+    ScreenFixture screens;
+    QWidget window;
+    window.resize(300, 60);
+    auto *box = new TextBox(&window);
+    box->setGeometry(10, 10, 265, 19);
+    window.show();
+    if (hiddenBy == QLatin1String("window"))
+        window.hide();
+    if (hiddenBy == QLatin1String("box"))
+        box->setVisible(false);
+    QSignalSpy changes(box, &TextBox::Change);
+    RecordCursor cursor;
+    box->SetDataSource(&cursor);
+    box->SetDataField(QStringLiteral("Answer"));
+    cursor.SetDatabaseName(DatabasePath());
+    cursor.SetRecordSource(RecordSources::Riddles);
+    QVERIFY(cursor.Refresh().ok());
+    QCOMPARE(box->Text(), QStringLiteral("first"));
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(cursor.Recordset().MoveNext().ok());
+    QCOMPARE(box->Text(), QStringLiteral("second"));
+    QCOMPARE(changes.count(), 2);
+    box->SetText(QStringLiteral("second")); // the same text again is no change
+    QCOMPARE(changes.count(), 2);
+    const QString edited = QStringLiteral("Beginning") + QString(200, QLatin1Char('m')) + QStringLiteral("ending");
+    box->SetText(edited);
+    QCOMPARE(box->Text(), edited);
+    QCOMPARE(changes.count(), 3);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().at(1).answer, edited);
+
+    box->setVisible(true);
+    window.show();
+    QCOMPARE(changes.count(), 3); // showing it changes no value
+    QCOMPARE(box->text(), edited);
+    QCOMPARE(box->cursorPosition(), 0);
+    QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClicks(box, QStringLiteral("!"));
+    QCOMPARE(box->Text(), edited + QLatin1Char('!'));
+    QCOMPARE(changes.count(), 4);
+    QVERIFY(cursor.UpdateRecord().ok());
+    QCOMPARE(db.Riddles().at(1).answer, edited + QLatin1Char('!'));
+}
+
+// Keys sent to a box out of view edit the text it was given.
+void TestPlatform::typingIntoAHiddenBoxEditsItsValue()
+{
+    ScreenFixture screens;
+    QWidget window;
+    auto *box = new TextBox(&window);
+    window.show();
+    window.hide();
+    QSignalSpy changes(box, &TextBox::Change);
+    box->SetText(QStringLiteral("given"));
+    QCOMPARE(changes.count(), 1);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->Text(), QStringLiteral("xgiven"));
+    QCOMPARE(box->text(), QStringLiteral("xgiven"));
+    QCOMPARE(changes.count(), 2);
 }
 
 void TestPlatform::enterInTheComboIsNoChoice()
@@ -883,6 +1035,48 @@ void TestPlatform::undoableReplacementKeepsTheOldText()
     QCOMPARE(body.Text(), QStringLiteral("my long riddle"));
 }
 
+void TestPlatform::undoingAReplacementBringsTheTextBackExactly_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("CR LF") << QStringLiteral("line one\r\nline two") << QString() << QStringLiteral("a message");
+    QTest::newRow("lone CR") << QStringLiteral("line one\rline two") << QString() << QStringLiteral("a message");
+    QTest::newRow("both, then typed") << QStringLiteral("one\r\ntwo\rthree\n") << QStringLiteral(" four")
+                                      << QStringLiteral("a message");
+    QTest::newRow("replacement with CR LF") << QStringLiteral("one\rtwo") << QString()
+                                            << QStringLiteral("first\r\nsecond");
+}
+
+// The edit screen puts its message into the body undoably: Undo must give
+// the user's body back as it was, its line breaks included, and Redo the
+// message as it was put in.
+void TestPlatform::undoingAReplacementBringsTheTextBackExactly()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, typed);
+    QFETCH(QString, replacement);
+    ScreenFixture screens;
+    MemoBox body;
+    body.show();
+    body.SetText(given);
+    body.setFocus();
+    body.moveCursor(QTextCursor::End);
+    QTest::keyClicks(body.viewport(), typed);
+    const QString before = given + typed;
+    QCOMPARE(body.Text(), before);
+    QSignalSpy changes(&body, &MemoBox::Change);
+    body.ReplaceTextUndoably(replacement);
+    QCOMPARE(body.Text(), replacement);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(body.Text(), before);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(body.Text(), replacement);
+    QTest::keyClick(body.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(body.Text(), before);
+    QCOMPARE(changes.count(), 4);
+}
+
 void TestPlatform::enterAndEscPressTheScreensButtons()
 {
     ScreenFixture screens;
@@ -1059,17 +1253,46 @@ void TestPlatform::unknownNameStopsTheProgram()
         }
         QFAIL("the unknown name went through");
     }
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ENIGMORA_CHILD"), QString::fromLatin1(row));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("unknownNameStopsTheProgram:") + QString::fromLatin1(row)});
-    QVERIFY(child.waitForFinished(30000));
-    const QString output = QString::fromLocal8Bit(child.readAllStandardError() + child.readAllStandardOutput());
-    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, qPrintable(output));
-    QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(!output.contains(QStringLiteral("the unknown name went through")), qPrintable(output));
+    CheckChildStops("unknownNameStopsTheProgram", message, QStringLiteral("the unknown name went through"));
+}
+
+void TestPlatform::faultyTableStopsTheProgram_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two controls of one name") << "Screen frmBad has two controls named txtOne";
+    QTest::newRow("a timer named as a control") << "Screen frmBad has two controls named txtOne";
+    QTest::newRow("two controls of one tab index") << "Screen frmBad gives tab index 1 to both txtOne and txtTwo";
+}
+
+// A table that names a control twice, or gives two controls one place in
+// the tab order, stops the program when the screen is built, naming both.
+void TestPlatform::faultyTableStopsTheProgram()
+{
+    QFETCH(QString, message);
+    const QByteArray row = QTest::currentDataTag();
+    if (qEnvironmentVariable("ENIGMORA_CHILD") == QLatin1String(row)) {
+        ScreenFixture screens;
+        static const ControlSpec twice[] = {
+            {.name = "txtOne", .kind = ControlKind::TextBox, .place = {60, 60, 900, 300}, .tab = 0},
+            {.name = "txtOne", .kind = ControlKind::Label, .place = {60, 400, 900, 300}},
+        };
+        static const ControlSpec oneTab[] = {
+            {.name = "txtZero", .kind = ControlKind::TextBox, .place = {60, 60, 900, 300}, .tab = 0},
+            {.name = "txtOne", .kind = ControlKind::TextBox, .place = {60, 400, 900, 300}, .tab = 1},
+            {.name = "txtTwo", .kind = ControlKind::TextBox, .place = {60, 800, 900, 300}, .tab = 1},
+        };
+        static const TimerSpec timers[] = {{.name = "txtOne", .interval = 100}};
+        ScreenTables tables;
+        if (row == "two controls of one name")
+            tables.controls = twice;
+        else if (row == "a timer named as a control")
+            tables = {.controls = std::span(oneTab).first(2), .timers = timers};
+        else
+            tables.controls = oneTab;
+        TableForm bad(tables);
+        QFAIL("the faulty table went through");
+    }
+    CheckChildStops("faultyTableStopsTheProgram", message, QStringLiteral("the faulty table went through"));
 }
 
 QTEST_MAIN(TestPlatform)
