@@ -157,10 +157,30 @@ int BoundLabel::WantedWidth() const
 {
     if (text().isEmpty())
         return 0;
-    if (m_measuredText != text() || m_measuredFont != font()) {
-        m_measuredText = text();
+    if (m_measuredFont != font()) {
         m_measuredFont = font();
-        m_measuredWidth = int(std::ceil(Measure(text(), font()).width));
+        m_measuredText.clear();
+        m_widestDigit = u'0';
+        qreal widest = -1;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+            const qreal advance = Measure(QString(QChar(digit)), font()).width;
+            if (advance > widest) {
+                widest = advance;
+                m_widestDigit = QChar(digit);
+            }
+        }
+    }
+    // The chancery digits differ in width, so a count measured as it stands
+    // would want another width at nearly every tick of its loader, and move
+    // the words beside it each time. Measured with each digit as the widest,
+    // it wants more room only when it gains a digit.
+    QString widened = text();
+    for (QChar &c : widened)
+        if (c >= u'0' && c <= u'9')
+            c = m_widestDigit;
+    if (m_measuredText != widened) {
+        m_measuredText = widened;
+        m_measuredWidth = int(std::ceil(Measure(widened, font()).width));
     }
     return m_measuredWidth + width() - contentsRect().width();
 }

@@ -72,7 +72,8 @@ private:
     int m_wantedWidth = -1; // as last reported by WidthWanted
     // The caption's width, measured once for each caption and font: the
     // window asks for it whenever any of its labels changes.
-    mutable QString m_measuredText;
+    mutable QString m_measuredText; // the caption with each digit as the widest
+    mutable QChar m_widestDigit = u'0';
     mutable QFont m_measuredFont;
     mutable int m_measuredWidth = 0;
 };

@@ -211,6 +211,7 @@ private slots:
     void tabInAMemoMovesTheFocus();
     void figuresFitTheirWidth_data();
     void figuresFitTheirWidth();
+    void aCountStandsStillUntilItGainsADigit();
     void messageLabelGrowsToShowItsWholeText_data();
     void messageLabelGrowsToShowItsWholeText();
     void disabledBoxesLookDisabled();
@@ -840,6 +841,28 @@ void TestPlatform::figuresFitTheirWidth()
     figureLabel->SetCaption(QStringLiteral("3"));
     QCOMPARE(figureLabel->geometry(), given);
     QCOMPARE(form.PaintedWordRects(), words);
+}
+
+// A loader's count changes at every tick. The figure and the words beside
+// it stay where they are until it gains a digit: they neither jitter nor
+// make the screen paint its parchment anew at each tick.
+void TestPlatform::aCountStandsStillUntilItGainsADigit()
+{
+    ScreenFixture screens;
+    LookForm form;
+    form.show();
+    for (const char *name : {"lblFigureLeft", "lblFigureRight", "lblFigureBold"}) {
+        auto *figure = form.Control<BoundLabel>(QString::fromLatin1(name));
+        figure->SetCaption(QStringLiteral("10000"));
+        const QRect place = figure->geometry();
+        const QVector<QRect> words = form.PaintedWordRects();
+        for (const char *count : {"11111", "47474", "88888", "99999"}) {
+            figure->SetCaption(QString::fromLatin1(count));
+            QVERIFY2(figure->geometry() == place, qPrintable(QStringLiteral("%1 at %2").arg(name, count)));
+            QVERIFY2(form.PaintedWordRects() == words, qPrintable(QStringLiteral("%1 at %2").arg(name, count)));
+        }
+        figure->SetCaption(QStringLiteral("3"));
+    }
 }
 
 void TestPlatform::messageLabelGrowsToShowItsWholeText_data()
