@@ -97,7 +97,14 @@ QString AfterEdit(const QString &old, const QString &typed)
         end -= s.length;
         --typedEnd;
     }
-    return old.left(start) + typed.mid(typedStart, typedEnd - typedStart) + old.mid(end);
+    QString left = old.left(start);
+    const QString rest = typed.mid(typedStart, typedEnd - typedStart) + old.mid(end);
+    // A line break typed right after a lone CR, or a deletion that brings a
+    // lone CR and a line feed together, must not make one CR LF of the two
+    // breaks the box shows: the second becomes a CR LF of its own.
+    if (left.endsWith(u'\r') && rest.startsWith(u'\n'))
+        left += u'\r';
+    return left + rest;
 }
 } // namespace
 

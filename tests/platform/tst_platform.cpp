@@ -195,6 +195,8 @@ private slots:
     void focusIsNoSelection();
     void memoKeepsItsTextExactly_data();
     void memoKeepsItsTextExactly();
+    void typedBreaksBesideALoneCarriageReturnStay_data();
+    void typedBreaksBesideALoneCarriageReturnStay();
     void pasteKeepsTheClipboardTextExactly_data();
     void pasteKeepsTheClipboardTextExactly();
     void pasteWithoutTextDoesNothing_data();
@@ -372,6 +374,44 @@ void TestPlatform::memoKeepsItsTextExactly_data()
     QTest::newRow("no-break space") << QStringLiteral("a\u00A0b");
     QTest::newRow("line separator") << QStringLiteral("c\u2028d");
     QTest::newRow("tab") << QStringLiteral("e\tf");
+}
+
+void TestPlatform::typedBreaksBesideALoneCarriageReturnStay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position"); // where the caret stands, in shown characters
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Enter after a lone CR") << QStringLiteral("ab\rcd") << 3 << int(Qt::Key_Return)
+                                           << QStringLiteral("ab\r\r\ncd");
+    QTest::newRow("Delete between a lone CR and a line feed") << QStringLiteral("a\rX\nb") << 2 << int(Qt::Key_Delete)
+                                                              << QStringLiteral("a\r\r\nb");
+    QTest::newRow("Enter after a CR LF") << QStringLiteral("ab\r\ncd") << 3 << int(Qt::Key_Return)
+                                         << QStringLiteral("ab\r\n\ncd");
+}
+
+// What the box shows after a key is what it stores: shown again, the text
+// has the same lines, and no break the user typed is lost.
+void TestPlatform::typedBreaksBesideALoneCarriageReturnStay()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+    ScreenFixture screens;
+    MemoBox memo;
+    memo.show();
+    memo.SetText(text);
+    memo.setFocus();
+    QTextCursor caret = memo.textCursor();
+    caret.setPosition(position);
+    memo.setTextCursor(caret);
+    QTest::keyClick(memo.viewport(), Qt::Key(key));
+    QCOMPARE(memo.Text(), stored);
+    const int lines = memo.document()->blockCount();
+    MemoBox again;
+    again.SetText(memo.Text());
+    QCOMPARE(again.document()->blockCount(), lines);
 }
 
 void TestPlatform::memoKeepsItsTextExactly()
