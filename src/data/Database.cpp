@@ -22,10 +22,6 @@
 
 namespace {
 
-// A second copy of the program on the same file waits this long for a lock
-// before an operation reports the file as busy.
-constexpr int BusyTimeoutMs = 5000;
-
 std::map<QString, std::weak_ptr<Database>> &OpenFiles()
 {
     static std::map<QString, std::weak_ptr<Database>> files;
@@ -43,7 +39,7 @@ QString InUseReason()
 {
     return QStringLiteral("Another program is using it and did not let go of it within %1 seconds; start Enigmora "
                           "again when that program has finished with it.")
-        .arg(BusyTimeoutMs / 1000);
+        .arg(Database::BusyTimeoutMs / 1000);
 }
 
 // Why there is no file at `path` to open, in a user's words: a name that
@@ -142,7 +138,7 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status)
+std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status, bool waitForLocks)
 {
     DataStatus ignored;
     DataStatus &result = status ? *status : ignored;
@@ -175,7 +171,7 @@ std::shared_ptr<Database> Database::Open(const QString &path, DataStatus *status
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, waitForLocks ? BusyTimeoutMs : 0);
     RegisterCaseFreeCollation(db);
 
     if (!database->ReadCatalogue()) {

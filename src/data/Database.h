@@ -23,8 +23,16 @@ struct Grouping;
 class Database : public std::enable_shared_from_this<Database>
 {
 public:
+    // A second copy of the program on the same file waits this long for a
+    // lock before an operation reports the file as busy; so does the check
+    // of the whole file.
+    static constexpr int BusyTimeoutMs = 5000;
+
     // Opens an existing file only: a missing file is reported, never made.
-    static std::shared_ptr<Database> Open(const QString &path, DataStatus *status);
+    // Without `waitForLocks`, a file that another program holds fails at
+    // once as busy instead of after the busy timeout, and a connection made
+    // here does not wait until WaitForLocks(true) says so.
+    static std::shared_ptr<Database> Open(const QString &path, DataStatus *status, bool waitForLocks = true);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

@@ -14,10 +14,11 @@ class QObject;
 //
 // It holds that reader's lock for its whole run, so another program's commit
 // waits for it. At 100,000 riddles the run is about half a second
-// (bench_filecheck); a file so large that the check would hold the lock
-// longer than `LongestHoldMs` is left unchecked, so that no writer ever
-// waits out its busy timeout because of the check. Reads that meet damage
-// still report it.
+// (bench_filecheck); a check that is still running `LongestHoldMs` after it
+// started, wherever it is in the file, is given up within a few hundredths
+// of a second and the file left unchecked, so that no writer ever waits out
+// its busy timeout (Database::BusyTimeoutMs) because of the check. Reads
+// that meet damage still report it.
 namespace FileCheck {
 
 inline constexpr int LongestHoldMs = 2000;

@@ -21,6 +21,7 @@ void RecordCursor::SetDatabaseName(const QString &path)
 {
     m_databaseName = path;
     m_openFailedByItself = false;
+    m_openLeftToCaller = false;
     m_set.Close();
 }
 
@@ -28,6 +29,7 @@ void RecordCursor::SetRecordSource(const QString &source)
 {
     m_recordSource = source;
     m_openFailedByItself = false;
+    m_openLeftToCaller = false;
     m_set.Close();
 }
 
@@ -35,6 +37,7 @@ void RecordCursor::SetOrderField(const QString &field)
 {
     m_orderField = field;
     m_openFailedByItself = false;
+    m_openLeftToCaller = false;
     m_set.Close();
 }
 
@@ -49,16 +52,36 @@ DataStatus RecordCursor::EnsureOpen()
 
 DataStatus RecordCursor::Refresh()
 {
+    m_openLeftToCaller = false;
+    return Open(true);
+}
+
+DataStatus RecordCursor::RefreshWithoutWaiting()
+{
+    const DataStatus opened = Open(false);
+    m_openLeftToCaller = opened.IsBusy();
+    return opened;
+}
+
+DataStatus RecordCursor::Open(bool waitForLocks)
+{
     DataStatus status;
     m_openFailedByItself = false;
-    std::shared_ptr<Database> db = Database::Open(m_databaseName, &status);
+    std::shared_ptr<Database> db = Database::Open(m_databaseName, &status, waitForLocks);
     if (!db) {
         m_set.SetOpenFailure(status);
         return status;
     }
     // Opening moves to the first row, so the bound controls follow and
     // Reposition is raised from inside Open.
-    return m_set.Open(std::move(db), m_recordSource, m_orderField);
+    if (waitForLocks)
+        return m_set.Open(std::move(db), m_recordSource, m_orderField);
+    // The connection may be shared with cursors that wait; they wait again
+    // once this open is over.
+    db->WaitForLocks(false);
+    status = m_set.Open(db, m_recordSource, m_orderField);
+    db->WaitForLocks(true);
+    return status;
 }
 
 DataStatus RecordCursor::OpenByItself()
@@ -67,7 +90,9 @@ DataStatus RecordCursor::OpenByItself()
         return DataStatus();
     const DataStatus opened = Refresh();
     if (!opened.ok()) {
-        m_openFailedByItself = true;
+        // Another program lets go of the file sooner or later, and then the
+        // next use must read it: only the other failures stay.
+        m_openFailedByItself = !opened.IsBusy();
         RaiseError(opened);
     }
     return opened;
@@ -93,13 +118,15 @@ std::shared_ptr<Database> RecordCursor::CursorDatabase(DataStatus *status)
     return Database::Open(m_databaseName, status);
 }
 
-void RecordCursor::OpenAfterLoad()
+DataStatus RecordCursor::OpenAfterLoad()
 {
-    if (m_set.IsOpen() || m_databaseName.isEmpty() || m_recordSource.isEmpty())
-        return;
+    // One left to its caller is opened by that caller on a later try;
+    // opening here would wait out the held file on the GUI thread.
+    if (m_set.IsOpen() || m_openLeftToCaller || m_databaseName.isEmpty() || m_recordSource.isEmpty())
+        return DataStatus();
     // A Refresh inside the load that failed told its handler; this open is
     // the cursor's own. One that already failed by itself said so then.
-    (void)OpenByItself();
+    return OpenByItself();
 }
 
 void RecordCursor::CloseForUnload()

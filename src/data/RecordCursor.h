@@ -27,6 +27,8 @@ class FieldBinding;
 // An open that failed by itself is not tried again by itself until the
 // cursor is named afresh or refreshed, so one failure raises one Error; and a
 // damaged file raises Error once in the whole program, not once per cursor.
+// A file that another program held is the exception: it is let go sooner or
+// later, so the next use tries again.
 class RecordCursor : private RecordSetListener
 {
 public:
@@ -50,6 +52,10 @@ public:
 
     bool IsOpen() const { return m_set.IsOpen(); }
     DataStatus Refresh();
+    // Refresh, but a file that another program holds fails at once as busy
+    // instead of after the busy timeout. The caller that meets it opens the
+    // cursor again later itself, so the open after the load leaves it alone.
+    DataStatus RefreshWithoutWaiting();
     DataStatus UpdateRecord();
     // The open record set; a closed cursor opens first. When that fails, the
     // set stays closed and every operation on it returns the reason.
@@ -65,8 +71,10 @@ public:
     void SetRepositionHandler(std::function<void()> handler) { m_onReposition = std::move(handler); }
     void SetValidateHandler(std::function<void()> handler) { m_onValidate = std::move(handler); }
 
-    // The form run time's two moments in the cursor's life.
-    void OpenAfterLoad();
+    // The form run time's two moments in the cursor's life. The open after
+    // the load gives back the failure of an open it tried, which it has
+    // raised as Error already.
+    DataStatus OpenAfterLoad();
     void CloseForUnload();
 
     // Where an Error goes that the error handler did not answer.
@@ -88,6 +96,7 @@ private:
     // The fields the attached bindings show are read with every row.
     void BoundFieldsChanged();
     DataStatus OpenByItself();
+    DataStatus Open(bool waitForLocks);
     void SetPending(const QString &field, const QString &text);
     QString CurrentValue(const QString &field) const;
 
@@ -97,6 +106,8 @@ private:
     QString m_orderField;
     QString m_caption;
     bool m_openFailedByItself = false;
+    // An open without waiting met a held file; its caller tries again.
+    bool m_openLeftToCaller = false;
     RecordSet m_set;
     QVector<FieldBinding *> m_bindings;
     std::function<bool(const DataStatus &)> m_onError;

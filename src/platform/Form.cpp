@@ -606,9 +606,13 @@ Form *Load(const QString &name)
     runTime.loading.insert(form);
     FormsRunTime::RunLoad(form);
     runTime.loading.remove(form);
-    // The screen's cursors are open once its load handling has returned.
+    // The screen's cursors are open once its load handling has returned. A
+    // file that another program holds is said once: each cursor after the
+    // first that met it would wait as long again and say the same, so those
+    // open when first used.
     for (RecordCursor *cursor : form->Cursors())
-        cursor->OpenAfterLoad();
+        if (cursor->OpenAfterLoad().IsBusy())
+            break;
     if (form->isVisible())
         Activate(form);
     return form;

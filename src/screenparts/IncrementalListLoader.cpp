@@ -79,12 +79,16 @@ void IncrementalListLoader::Start(const ListLoaderStart &start)
 DataStatus IncrementalListLoader::ReadWithoutWaiting(bool open)
 {
     RecordCursor &cursor = *m_parts.cursor;
+    // The open makes the connection itself when no other cursor holds it,
+    // and reads the file's catalogue then: that read must not wait either.
+    if (open || !cursor.IsOpen())
+        return cursor.RefreshWithoutWaiting();
     // Held for the read, so the connection whose waiting is switched off is
     // the one the read uses.
     const std::shared_ptr<Database> database = cursor.CursorDatabase();
     if (database)
         database->WaitForLocks(false);
-    const DataStatus status = open ? cursor.Refresh() : cursor.Recordset().MoveNext();
+    const DataStatus status = cursor.Recordset().MoveNext();
     if (database)
         database->WaitForLocks(true);
     return status;

@@ -76,6 +76,7 @@ private slots:
     void fileHeldByAnotherProgramIsReported_data();
     void fileHeldByAnotherProgramIsReported();
     void duplicatesThatCannotBeReadAreReported();
+    void fileHeldWhileTheScreenLoadsIsToldOnceThenWorks();
 };
 
 void TestSelectByAnswer::initTestCase()
@@ -642,6 +643,36 @@ void TestSelectByAnswer::duplicatesThatCannotBeReadAreReported()
     QVERIFY2(fixture.messages.texts.last().startsWith(
                  QStringLiteral("The riddles that share this answer were not counted: ")),
              qPrintable(fixture.messages.texts.join('|')));
+}
+
+// Another program holds the file while the screen loads. The duplicate
+// cursor waits for it once and says so; the list cursor is left to the
+// loader's ticks, without a second wait or message. Once the file is let
+// go, the list fills and the lookups read it again.
+void TestSelectByAnswer::fileHeldWhileTheScreenLoadsIsToldOnceThenWorks()
+{
+    TestDatabase db(EchoAndShared());
+    ScreenFixture fixture;
+    FileLock lock(db.path());
+    QVERIFY(lock.held());
+    AnswerScreen s;
+    QCOMPARE(fixture.messages.texts.size(), 1);
+    const QString inUse = QStringLiteral("another program is using the file %1").arg(QDir::toNativeSeparators(db.path()));
+    QVERIFY2(fixture.messages.texts.first().contains(inUse), qPrintable(fixture.messages.texts.first()));
+    QVERIFY(s.form->Loader().IsLoading());
+    QCOMPARE(s.list()->ListCount(), 0);
+
+    lock.Release();
+    s.TickToEnd();
+    QCOMPARE(s.list()->ListCount(), 2);
+    s.Show();
+    s.ClickEntry(QStringLiteral("Shared"));
+    QCOMPARE(s.riddle(), QStringLiteral("Shared one"));
+    QCOMPARE(s.figure(), QStringLiteral("3"));
+    QVERIFY(s.next()->isEnabled());
+    s.next()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Shared two"));
+    QCOMPARE(fixture.messages.texts.size(), 1);
 }
 
 QTEST_MAIN(TestSelectByAnswer)

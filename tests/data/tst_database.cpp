@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <random>
+#include <thread>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -854,8 +856,84 @@ void TestDatabaseFile::checkFindsDamageWhereverAReadWouldMeetIt()
         QVERIFY2(unreadable >= copies / 4, qPrintable(QString::number(unreadable)));
 }
 
-// A file too large to check within the longest hold is left unchecked:
-// the check neither reports damage nor keeps the file from a writer.
+namespace {
+
+// A disk that takes `delayMs` for every read, made the default for the
+// engine while it lives: on it, the check's pass over the pages of a small
+// file lasts as long as it would on a large file or a cold disk.
+class SlowDisk
+{
+public:
+    explicit SlowDisk(int delayMs)
+    {
+        s_delayMs = delayMs;
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "slowdisk";
+        m_vfs.pNext = nullptr;
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SlowDisk()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    SlowDisk(const SlowDisk &) = delete;
+    SlowDisk &operator=(const SlowDisk &) = delete;
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        sqlite3_file *real;
+    };
+    static sqlite3_file *Real(sqlite3_file *file) { return reinterpret_cast<File *>(file)->real; }
+    static int Open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *slow = reinterpret_cast<File *>(file);
+        slow->real = reinterpret_cast<sqlite3_file *>(slow + 1);
+        const int rc = s_real->xOpen(s_real, name, slow->real, flags, outFlags);
+        // The engine closes a file only through the methods that its open set.
+        slow->base.pMethods = slow->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int Close(sqlite3_file *f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Read(sqlite3_file *f, void *to, int amount, sqlite3_int64 offset)
+    {
+        QThread::msleep(s_delayMs);
+        return Real(f)->pMethods->xRead(Real(f), to, amount, offset);
+    }
+    static int Write(sqlite3_file *f, const void *from, int amount, sqlite3_int64 offset)
+    {
+        return Real(f)->pMethods->xWrite(Real(f), from, amount, offset);
+    }
+    static int Truncate(sqlite3_file *f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+    static int Sync(sqlite3_file *f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+    static int FileSize(sqlite3_file *f, sqlite3_int64 *size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+    static int Lock(sqlite3_file *f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+    static int Unlock(sqlite3_file *f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+    static int CheckReserved(sqlite3_file *f, int *out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+    static int Control(sqlite3_file *f, int op, void *arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+    static int SectorSize(sqlite3_file *f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+    static int Device(sqlite3_file *f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+
+    // Version 1: no shared memory and no mapped reads, so every page is read.
+    static inline const sqlite3_io_methods s_methods = {1,    &Close,         &Read,    &Write,      &Truncate,
+                                                        &Sync, &FileSize,     &Lock,    &Unlock,     &CheckReserved,
+                                                        &Control, &SectorSize, &Device, nullptr,   nullptr,
+                                                        nullptr,  nullptr,     nullptr, nullptr};
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline int s_delayMs = 0;
+    sqlite3_vfs m_vfs{};
+};
+
+} // namespace
+
+// A check that outlasts its longest hold is given up: it reports no damage,
+// only that the file was not looked at whole, and keeps no lock once it has
+// returned, so a write straight after it goes through.
 void TestDatabaseFile::aCheckThatWouldHoldTheFileTooLongGivesUp()
 {
     QVector<RiddleRecord> riddles;
@@ -871,6 +949,29 @@ void TestDatabaseFile::aCheckThatWouldHoldTheFileTooLongGivesUp()
     QCOMPARE(givenUp.file(), db.path());
     db.Execute(QStringLiteral("DELETE FROM crypticdb WHERE ID = (SELECT MIN(ID) FROM crypticdb)"));
     QCOMPARE(db.RiddleCount(), 1999);
+
+    // The hold ends on time even in the pass over the file's pages, where
+    // the engine asks no one whether to go on: a writer that waits a good
+    // deal less than the whole pass takes commits while the check runs.
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(writer, 1500);
+    DataStatus slowCheck;
+    QElapsedTimer checking;
+    {
+        // Some fifty pages at 40 ms each: two seconds for the pass.
+        SlowDisk disk(40);
+        checking.start();
+        std::thread check([&] { slowCheck = FileCheck::Run(db.path(), 200); });
+        QThread::msleep(100);
+        const int written = sqlite3_exec(writer, "UPDATE Help SET General = General", nullptr, nullptr, nullptr);
+        check.join();
+        QCOMPARE(written, SQLITE_OK);
+    }
+    QVERIFY2(checking.elapsed() < 1500, qPrintable(QString::number(checking.elapsed())));
+    QVERIFY(!slowCheck.ok());
+    QVERIFY(!slowCheck.IsDamage());
+    sqlite3_close(writer);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -137,6 +137,7 @@ private slots:
     void positionsAreCountedWhenAsked_data();
     void positionsAreCountedWhenAsked();
     void anOpenByItselfRaisesErrorOnce();
+    void anOpenThatMetAHeldFileIsTriedAgain();
     void writesWithoutARowFailWithTheReason();
     void presenceTellsGoneFromUnreadable();
     void damageIsReportedOnceForTheFile();
@@ -160,7 +161,7 @@ void TestRecordCursor::opensOnlyWhenItsRowsAreNeeded()
     c.repositions = 0;
     QVERIFY(!c.cursor.IsOpen());
     QCOMPARE(answer.text, QStringLiteral("label1"));
-    c.cursor.OpenAfterLoad();
+    QVERIFY(c.cursor.OpenAfterLoad().ok());
     QVERIFY(c.cursor.IsOpen());
     QCOMPARE(answer.text, QStringLiteral("Sky"));
     QCOMPARE(c.repositions, 1);
@@ -336,7 +337,7 @@ void TestRecordCursor::textSetWhileClosedIsNoPendingValue()
     FakeLabel answer(c.cursor, QStringLiteral("Answer"));
     c.cursor.SetDatabaseName(DatabasePath());
     answer.SetText(QStringLiteral("typed too early"));
-    c.cursor.OpenAfterLoad();
+    QVERIFY(c.cursor.OpenAfterLoad().ok());
     QCOMPARE(answer.text, QStringLiteral("Sky"));
     QVERIFY(c.set().MoveNext().ok());
     QCOMPARE(db.Riddles().first().answer, QStringLiteral("Sky"));
@@ -731,7 +732,7 @@ void TestRecordCursor::errorsOfItsOwnWorkRaiseError()
     // Unanswered: a missing source at the end of the load goes to the reporter.
     Cursor missing(QStringLiteral("noSuchQuery"));
     reportTo(missing.cursor);
-    missing.cursor.OpenAfterLoad();
+    QVERIFY(!missing.cursor.OpenAfterLoad().ok());
     QCOMPARE(reported.size(), 1);
     QVERIFY(reported.first().startsWith(QStringLiteral("DataTest:")));
     QVERIFY(reported.first().contains(QStringLiteral("noSuchQuery")));
@@ -929,7 +930,8 @@ void TestRecordCursor::anOpenByItselfRaisesErrorOnce()
     for (int tick = 0; tick < 3; ++tick)
         QVERIFY(!cursor.Recordset().MoveNext().ok());
     FakeLabel label(cursor, QStringLiteral("Answer"));
-    cursor.OpenAfterLoad();
+    // Failed by itself already: not tried, so nothing fails again.
+    QVERIFY(cursor.OpenAfterLoad().ok());
     QCOMPARE(reported.size(), 1);
 
     // Named afresh, it tries again: a binding that needs the rows opens it.
@@ -942,6 +944,45 @@ void TestRecordCursor::anOpenByItselfRaisesErrorOnce()
     label.SetDataField(QStringLiteral("Answer"));
     QCOMPARE(reported.size(), 2);
     QVERIFY(reported.last().contains(QStringLiteral("noSuchTable")));
+}
+
+// Another program lets go of the file sooner or later: unlike other
+// failures, an open by itself that met it is tried again at the next use,
+// and raises Error again only while the file is still held. An open without
+// waiting gives up at once and leaves the open after the load alone.
+void TestRecordCursor::anOpenThatMetAHeldFileIsTriedAgain()
+{
+    TestDatabase db(ThreeRiddles());
+    // Keeps the shared connection, so that its wait can be cut short.
+    Cursor keeper;
+    QVERIFY(keeper.cursor.Refresh().ok());
+    WaitOnLocksFor(keeper.cursor, 20);
+    QStringList reported;
+    Cursor c;
+    c.cursor.SetUnansweredErrorReporter([&](const DataStatus &status) { reported << status.description(); });
+    OtherProgram other(db.path());
+    QCOMPARE(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    QVERIFY(c.set().MoveFirst().IsBusy());
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(c.set().MoveFirst().IsBusy());
+    QCOMPARE(reported.size(), 2);
+
+    // Without waiting: busy at once, though the connection waits five
+    // seconds for every other use.
+    keeper.cursor.CursorDatabase()->WaitForLocks(true);
+    QElapsedTimer held;
+    held.start();
+    QVERIFY(c.cursor.RefreshWithoutWaiting().IsBusy());
+    QVERIFY(c.cursor.OpenAfterLoad().ok());
+    QVERIFY2(held.elapsed() < 2000, "waited on the held file");
+    QCOMPARE(reported.size(), 2);
+    QVERIFY(!c.cursor.IsOpen());
+
+    other.Execute("ROLLBACK");
+    FakeLabel answer(c.cursor, QStringLiteral("Answer"));
+    QVERIFY(c.set().MoveFirst().ok());
+    QCOMPARE(answer.text, QStringLiteral("Sky"));
+    QCOMPARE(reported.size(), 2);
 }
 
 void TestRecordCursor::writesWithoutARowFailWithTheReason()
@@ -1009,9 +1050,8 @@ void TestRecordCursor::damageIsReportedOnceForTheFile()
     auto byAnswer = cursorOn(RecordSources::ByAnswer);
     auto dups = cursorOn(RecordSources::AnswerDuplicates);
     auto byAuthor = cursorOn(RecordSources::ByAuthor);
-    byAnswer->cursor.OpenAfterLoad();
-    dups->cursor.OpenAfterLoad();
-    byAuthor->cursor.OpenAfterLoad();
+    for (auto *cursor : {byAnswer.get(), dups.get(), byAuthor.get()})
+        QVERIFY(cursor->cursor.OpenAfterLoad().IsDamage());
     QCOMPARE(reported, QStringList{byAnswer->cursor.CursorDatabase()->path()});
     QVERIFY(!byAnswer->cursor.IsOpen());
     QVERIFY(byAnswer->cursor.OpenFailure().IsDamage());

@@ -158,6 +158,7 @@ private slots:
     void realTimerFinishesASmallTable();
     void heldFileDelaysLoadingWithoutEndingIt_data();
     void heldFileDelaysLoadingWithoutEndingIt();
+    void fileHeldBeforeTheFirstOpenIsOpenedByALaterTick();
     void damageEndsLoadingWithOneMessage();
 };
 
@@ -464,6 +465,41 @@ void TestLoader::heldFileDelaysLoadingWithoutEndingIt()
     QCOMPARE(s.count->Caption(), QStringLiteral("7"));
     QCOMPARE(s.list->ListIndex(), 0);
     QVERIFY(s.Finished());
+    QVERIFY(fixture.messages.texts.isEmpty());
+}
+
+// Held before the loader first opens its source, and before any cursor has
+// made the connection: neither the start nor a tick waits out the busy
+// timeout (the connection's own first read of the file included), and once
+// the file is let go a tick opens the source and loading runs to its end.
+void TestLoader::fileHeldBeforeTheFirstOpenIsOpenedByALaterTick()
+{
+    TestDatabase db(RiddlesWithAnswers({"b", "a", "c"}));
+    ScreenFixture fixture;
+    StoredOrderLoader l;
+    FileLock lock(db.path());
+    QVERIFY(lock.held());
+    QElapsedTimer held;
+    held.start();
+    ListLoaderStart start;
+    start.cursors = {&l.cursor};
+    l.loader.Start(start);
+    for (int i = 0; i < 3; ++i)
+        l.timer->Fire();
+    QVERIFY2(held.elapsed() < 2000, "the start or a tick waited on the held file");
+    QVERIFY(l.loader.IsLoading());
+    QVERIFY(!l.cursor.IsOpen());
+    QVERIFY(l.cursor.OpenFailure().IsBusy());
+    QCOMPARE(l.list->ListCount(), 0);
+    // The open after a load leaves the cursor to the loader's ticks.
+    QVERIFY(l.cursor.OpenAfterLoad().ok());
+    QVERIFY2(held.elapsed() < 2000, "the open after the load waited on the held file");
+    QVERIFY(!l.cursor.IsOpen());
+
+    lock.Release();
+    l.TickToEnd();
+    QCOMPARE(l.loader.LoaderState(), State::Ended);
+    QCOMPARE(Entries(l.list), (QStringList{"a", "b", "c"}));
     QVERIFY(fixture.messages.texts.isEmpty());
 }
 
