@@ -9,7 +9,6 @@
 #include "platform/SortedListBox.h"
 #include "platform/TextBox.h"
 #include "platform/CursorEvents.h"
-#include "platform/MessageBox.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 #include "screenparts/IncrementalListLoader.h"
@@ -178,20 +177,24 @@ void RandomRiddleScreen::RandomAnswerPick()
     // A product that rounds up to the count itself still draws the last entry.
     const qsizetype position = std::min(count, qsizetype(std::floor(double(count) * Rnd())) + 1);
     m_ui.lblRandom->setText(QString::number(position));
+    const QString answer = m_ui.lstAnswers->List(position - 1);
     RecordSet &riddles = DataDisplay1().Recordset();
-    const DataStatus found = riddles.FindFirst(AnswerField, m_ui.lstAnswers->List(position - 1));
+    DataStatus why = riddles.FindFirst(AnswerField, answer);
     m_loader->EntryPicked();
-    if (!found.ok()) {
-        // The cursor stayed where it was: the screen stays as it is.
-        MsgBox(QStringLiteral("No riddle was drawn: ") + DataFailureText(found));
+    // A find that matches nothing leaves the cursor on the riddle drawn
+    // before, or past the end: neither has the answer just drawn, so
+    // neither may stand as this draw's riddle.
+    const RecordSet::Presence presence =
+        why.ok() ? RiddleStoredUnder(riddles, AnswerField, answer, why) : RecordSet::Presence::Unknown;
+    if (presence != RecordSet::Presence::Stands) {
+        if (!why.ok())
+            ReportFailedRead(QStringLiteral("No riddle was drawn"), why);
+        ShowNoRiddle();
         return;
     }
-    // The answer drawn and the riddle shown are both gone: the screen stays
-    // as it is.
-    if (!OnAStoredRiddle(riddles))
-        return;
     m_ui.txtAnswer->setVisible(false);
     m_ui.cmdReveal->setVisible(true);
+    m_ui.txtAnswer->SetDataField(AnswerField);
     for (int i = 0; i < 6; ++i)
         m_ui.lblRiddle[i]->SetDataField(RiddlePartFields[i]);
     m_ui.lblAuthor->SetDataField(QStringLiteral("Author"));
@@ -200,6 +203,26 @@ void RandomRiddleScreen::RandomAnswerPick()
     m_ui.txtRiddle->SetLocked(true);
     m_ui.cmdRandom->setEnabled(true);
     m_ui.cmdReveal->setEnabled(true);
+}
+
+void RandomRiddleScreen::ShowNoRiddle()
+{
+    // Detached, the box and the labels hold no riddle; Copy sees none, and
+    // there is no answer to reveal. Another draw may find one.
+    m_ui.txtAnswer->SetDataField(QString());
+    m_ui.txtAnswer->SetText(QString());
+    m_ui.txtAnswer->setVisible(true);
+    m_ui.cmdReveal->setVisible(false);
+    m_ui.cmdReveal->setEnabled(false);
+    for (BoundLabel *part : m_ui.lblRiddle) {
+        part->SetDataField(QString());
+        part->setText(QString());
+    }
+    m_ui.lblAuthor->SetDataField(QString());
+    m_ui.lblAuthor->setText(QString());
+    ShowJoinedBody(m_ui.lblRiddle, *m_ui.txtRiddle);
+    m_ui.txtRiddle->setEnabled(true);
+    m_ui.cmdRandom->setEnabled(true);
 }
 
 void RandomRiddleScreen::Reveal()

@@ -31,6 +31,7 @@ protected:
 
 private:
     void RandomAnswerPick();
+    void ShowNoRiddle();
     void Reveal();
     void Close();
     RecordCursor &DataDisplay1() const;

@@ -9,7 +9,6 @@
 #include "platform/SortedListBox.h"
 #include "platform/TextBox.h"
 #include "platform/CursorEvents.h"
-#include "platform/MessageBox.h"
 #include "platform/Program.h"
 #include "platform/Screens.h"
 
@@ -108,7 +107,7 @@ void SelectScreen::ListClick()
         why.ok() ? RiddleStoredUnder(riddles, m_keyField, entry, why) : RecordSet::Presence::Unknown;
     if (presence != RecordSet::Presence::Stands) {
         if (!why.ok())
-            MsgBox(QStringLiteral("The riddle of this %1 was not shown: ").arg(KeyNoun()) + DataFailureText(why));
+            ReportFailedRead(QStringLiteral("The riddle of this %1 was not shown").arg(KeyNoun()), why);
         ShowNoRiddle();
         return;
     }
@@ -154,8 +153,7 @@ void SelectScreen::Step(const DataStatus &found, const QString &which)
 {
     if (!found.ok()) {
         // The cursor stayed where it was, and so does the riddle shown.
-        MsgBox(QStringLiteral("The %1 riddle with this %2 was not shown: ").arg(which, KeyNoun())
-               + DataFailureText(found));
+        ReportFailedRead(QStringLiteral("The %1 riddle with this %2 was not shown").arg(which, KeyNoun()), found);
         return;
     }
     ShowRiddle();

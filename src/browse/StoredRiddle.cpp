@@ -2,12 +2,6 @@
 
 #include "data/TextCompare.h"
 
-bool OnAStoredRiddle(const RecordSet &riddles)
-{
-    const std::optional<Bookmark> here = riddles.CurrentBookmark();
-    return here && riddles.Contains(*here);
-}
-
 RecordSet::Presence RiddleStoredUnder(const RecordSet &riddles, const QString &keyField, const QString &key,
                                       DataStatus &failure)
 {
@@ -19,6 +13,10 @@ RecordSet::Presence RiddleStoredUnder(const RecordSet &riddles, const QString &k
     if (presence != RecordSet::Presence::Stands)
         return presence;
     // The key as stored now, not as it was read when the riddle was shown.
-    return EqualWithoutCase(riddles.Fields(keyField).Value(), key) ? RecordSet::Presence::Stands
-                                                                   : RecordSet::Presence::Gone;
+    // A key that could not be read is no key changed: the riddle may well
+    // still stand under it.
+    const QString stored = riddles.Fields(keyField).Value(&failure);
+    if (!failure.ok())
+        return RecordSet::Presence::Unknown;
+    return EqualWithoutCase(stored, key) ? RecordSet::Presence::Stands : RecordSet::Presence::Gone;
 }

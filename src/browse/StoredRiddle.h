@@ -4,13 +4,6 @@
 
 #include <QString>
 
-// Whether the cursor stands on a riddle that the file still holds. A find
-// that matches nothing leaves the cursor where it was: past the end before
-// the first riddle was shown, or on a riddle that another screen has since
-// deleted. A browsing screen then keeps what it shows rather than showing
-// an empty riddle.
-bool OnAStoredRiddle(const RecordSet &riddles);
-
 // Whether the cursor stands on a riddle that the file holds under `key` now,
 // its `keyField` equal to the key as a find compares. A find that matched
 // nothing leaves the cursor on the riddle of another key, or on one whose

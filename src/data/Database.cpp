@@ -511,12 +511,16 @@ void Database::RememberCount(const QString &what, qint64 count)
     m_counts.insert(what, {ChangeStamp(), count});
 }
 
-bool Database::ClaimDamageReport(const QString &file)
+bool Database::ClaimReport(const DataStatus &failure)
 {
+    // Damage without a file to name cannot be matched with damage told
+    // before; it is told each time rather than never.
+    if (!failure.IsDamage() || failure.file().isEmpty())
+        return true;
     static QSet<QString> reported;
-    if (reported.contains(file))
+    if (reported.contains(failure.file()))
         return false;
-    reported.insert(file);
+    reported.insert(failure.file());
     return true;
 }
 

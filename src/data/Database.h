@@ -97,9 +97,11 @@ public:
     void RememberCount(const QString &what, qint64 count);
 
     // Damage is told once per file and run, by whichever finds it first: a
-    // cursor, a screen's read or the check of the whole file. True the
-    // first time it is asked for `file`, false ever after. GUI thread only.
-    static bool ClaimDamageReport(const QString &file);
+    // cursor, a screen's read or the check of the whole file. True when
+    // `failure` is to be told: any failure but damage, and damage the first
+    // time it is met in its file, which from then on counts as told. GUI
+    // thread only.
+    static bool ClaimReport(const DataStatus &failure);
 
 private:
     Database(QString path, sqlite3 *db);

@@ -9,8 +9,9 @@
 // A grouped view whose grouping the program knows (the answers and authors
 // that riddles share). The view can only be computed from its start, so
 // its rows are formed from the table through the index on the grouped
-// column: a find reads one group, a walk reads the groups after the last one
-// read, a page at a time, the first page one group. A group is held by its value,
+// column: a find reads one group; the open reads the first group alone, and
+// a walk, at each move, reads ahead the groups after the last one read for as
+// long as a small time budget allows. A group is held by its value,
 // and a group once read stays as it was read for the cursor's life: the
 // duplicate check goes on finding, with the count it listed, an answer whose
 // riddles it has deleted since.

@@ -143,7 +143,7 @@ void RecordCursor::RaiseError(const DataStatus &status)
 {
     // A damaged file is said once; the cursors that meet it after the first
     // would only repeat it, box after box.
-    if (status.IsDamage() && !status.file().isEmpty() && !Database::ClaimDamageReport(status.file()))
+    if (!Database::ClaimReport(status))
         return;
     if (m_onError && m_onError(status))
         return;

@@ -16,9 +16,11 @@ QString Field::Name() const
     return m_set ? m_set->m_columns.value(m_column) : QString();
 }
 
-QString Field::Value() const
+QString Field::Value(DataStatus *failure) const
 {
-    return m_set ? m_set->StoredValue(m_column) : QString();
+    if (failure)
+        *failure = DataStatus();
+    return m_set ? m_set->StoredValue(m_column, failure) : QString();
 }
 
 QString Field::GetChunk(qsizetype offset, qsizetype count) const
@@ -682,7 +684,7 @@ QString RecordSet::CurrentValue(const QString &field) const
     return m_row.values[column];
 }
 
-QString RecordSet::StoredValue(int column) const
+QString RecordSet::StoredValue(int column, DataStatus *failure) const
 {
     if (!HasCurrentRow() || column < 0)
         return QString();
@@ -691,9 +693,12 @@ QString RecordSet::StoredValue(int column) const
         return m_row.values.value(column);
     PagedRow again;
     bool found = false;
-    if (!m_paging->Reread(m_row.place, {column}, again, found).ok() || !found)
+    if (const DataStatus read = m_paging->Reread(m_row.place, {column}, again, found); !read.ok()) {
+        if (failure)
+            *failure = read;
         return QString();
-    return again.values.value(column);
+    }
+    return found ? again.values.value(column) : QString();
 }
 
 void RecordSet::SetPending(const QString &field, const QString &text)

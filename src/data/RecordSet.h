@@ -40,7 +40,10 @@ public:
     Field() = default;
     bool IsValid() const { return m_set != nullptr; }
     QString Name() const;
-    QString Value() const;
+    // Empty text also when the file could not be read; `failure`, where
+    // given, then says why, so that a caller who must tell an empty field
+    // from an unread one can.
+    QString Value(DataStatus *failure = nullptr) const;
     // `count` characters after the first `offset` characters; fewer where the
     // text ends sooner, empty at or past its end.
     QString GetChunk(qsizetype offset, qsizetype count) const;
@@ -165,7 +168,7 @@ private:
     DataStatus Find(const QString &field, const QString &key, FindMode mode);
     DataStatus InsertPending();
     DataStatus UpdatePending();
-    QString StoredValue(int column) const;
+    QString StoredValue(int column, DataStatus *failure) const;
     DataStatus Writable() const;
     void Validate();
     void Repositioned();

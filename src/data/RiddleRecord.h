@@ -6,6 +6,7 @@
 inline constexpr int RiddlePartLength = 255;
 inline constexpr int RiddleBodyLimit = 6 * RiddlePartLength; // 1530
 inline constexpr int AnswerLimit = 255;
+inline constexpr int AuthorLimit = 255;
 
 inline const QString ContactAddress = QStringLiteral("enigmora@example.org");
 

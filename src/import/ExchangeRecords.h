@@ -9,9 +9,6 @@
 // the separator and the terminator lie inside that plane, so no cut can fall
 // inside a surrogate pair.
 
-// What the riddle table's Author holds.
-inline constexpr qsizetype AuthorLimit = 255;
-
 struct RecordScan
 {
     // Every record that a terminator ends, without its terminator, in order;

@@ -267,7 +267,7 @@ bool ImportScreen::RunStep(const QString &step, const std::function<DataStatus()
     }
     if (!status.ok()) {
         QString text =
-            FailedWriteText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed.");
+            FailureText(step + QStringLiteral(" was not done"), status) + QStringLiteral(" Nothing was changed.");
         // A cursor that could not read the file again would let the next
         // step work on rows that are not there.
         if (!reread.ok())
@@ -453,7 +453,7 @@ void ImportScreen::CloseScreen()
     if (const QString why = RowUnavailable(*m_dataImport4); !why.isEmpty())
         failure = QStringLiteral("%1: %2 in %3.").arg(notSaved, WithoutFullStop(why), DatabasePath());
     else if (const DataStatus saved = m_dataImport4->UpdateRecord(); !saved.ok())
-        failure = FailedWriteText(notSaved, saved) + QStringLiteral(" The screen will open on the text saved before.");
+        failure = FailureText(notSaved, saved) + QStringLiteral(" The screen will open on the text saved before.");
     if (!failure.isEmpty()) {
         m_dataImport4->Recordset().DropPending();
         MsgBox(failure);

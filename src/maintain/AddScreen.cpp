@@ -131,9 +131,10 @@ void AddScreen::OnActivate()
     m_rowStarted = false;
 }
 
-// One pass over the author source, inside the first activation: each author
-// the label shows enters the list through the label's Change. False when
-// the file could not be read; the user has then been told.
+// One pass over the author source, at the first activation and at each one
+// after a pass that the file cut short: each author the label shows enters
+// the list through the label's Change. False when the file could not be
+// read; the user has then been told.
 bool AddScreen::BuildAuthorList()
 {
     RecordCursor &cursor = Cursor(QStringLiteral("DataAuthorList1"));
@@ -206,7 +207,7 @@ void AddScreen::AddRiddle()
     // The author box has no typing limit of its own, but the author field
     // holds no more than 255 characters; the user has to know it is the
     // author that does not fit, not merely some field.
-    if (CharacterCount(m_ui.txtAuthor->Text()) > AnswerLimit) {
+    if (CharacterCount(m_ui.txtAuthor->Text()) > AuthorLimit) {
         MsgBox(QStringLiteral("%1: the author is too long; the file %2 holds at most 255 characters in the author "
                               "field.")
                    .arg(NotAdded, QDir::toNativeSeparators(DatabasePath())));

@@ -18,26 +18,20 @@ bool ReportDataError(const DataStatus &status)
     return true;
 }
 
-QString FailedWriteText(const QString &notDone, const DataStatus &status)
+QString FailureText(const QString &notDone, const DataStatus &status)
 {
     return notDone + QStringLiteral(": ") + DataFailureText(status);
 }
 
 void ReportFailedWrite(const QString &notDone, const DataStatus &status)
 {
-    MsgBox(FailedWriteText(notDone, status));
-}
-
-QString FailedReadText(const QString &notShown, const DataStatus &status)
-{
-    return notShown + QStringLiteral(": ") + DataFailureText(status);
+    MsgBox(FailureText(notDone, status));
 }
 
 void ReportFailedRead(const QString &notShown, const DataStatus &status)
 {
-    if (status.IsDamage() && !status.file().isEmpty() && !Database::ClaimDamageReport(status.file()))
-        return;
-    MsgBox(FailedReadText(notShown, status));
+    if (Database::ClaimReport(status))
+        MsgBox(FailureText(notShown, status));
 }
 
 namespace {
@@ -72,7 +66,7 @@ QString UnansweredErrorText(const RecordCursor &cursor, const DataStatus &status
     if (cursor.IsOpen())
         return QStringLiteral("The changes to %1 were not saved: %2").arg(what.at(0).toLower() + what.mid(1),
                                                                             DataFailureText(status));
-    return FailedReadText(what + QStringLiteral(" could not be shown"), status);
+    return FailureText(what + QStringLiteral(" could not be shown"), status);
 }
 
 void ShowRecordPosition(RecordCursor &cursor, const QString &prefix)

@@ -13,16 +13,16 @@ QString DataErrorText(const DataStatus &status);
 // Shows DataErrorText in a message box and waits for OK; the error then
 // counts as answered, so this returns true.
 bool ReportDataError(const DataStatus &status);
-// A write that a handler asked for and the file refused: what was not done
-// ("The riddle was not added") and why, in words a user reads, naming the
-// file.
-QString FailedWriteText(const QString &notDone, const DataStatus &status);
+// An operation that the file refused: what was not done ("The riddle was
+// not added", "The number of riddles could not be shown") and why, in words
+// a user reads, naming the file.
+QString FailureText(const QString &notDone, const DataStatus &status);
+// A write that a handler asked for: always told, since the user's change is
+// not in the file.
 void ReportFailedWrite(const QString &notDone, const DataStatus &status);
-// A read that a screen needed and the file refused: what could not be shown
-// ("The number of riddles could not be shown") and why, naming the file.
-QString FailedReadText(const QString &notShown, const DataStatus &status);
-// Shows FailedReadText, unless the failure is damage that the program has
-// told of already in this run.
+// A read that a screen needed: told unless the failure is damage that the
+// program has told of already in this run. Every read that a screen reports
+// goes through here, so that one damaged file gives one message.
 void ReportFailedRead(const QString &notShown, const DataStatus &status);
 // What the platform says for an Error of a cursor that its screen does not
 // answer: what the cursor's own open could not show, or what its write

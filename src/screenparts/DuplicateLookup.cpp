@@ -4,7 +4,7 @@
 #include "platform/BoundLabel.h"
 #include "platform/PictureButton.h"
 #include "platform/Form.h"
-#include "platform/MessageBox.h"
+#include "platform/CursorEvents.h"
 
 namespace {
 QString Name(const char *text)
@@ -33,8 +33,7 @@ void DuplicateLookup::Run(const QString &entry) const
     // earlier lookup left it; the exact comparison below then tells.
     const DataStatus found = m_duplicates->Recordset().FindFirst(m_keyField, entry);
     if (!found.ok())
-        MsgBox(QStringLiteral("The riddles that share this %1 were not counted: ").arg(m_keyNoun)
-               + DataFailureText(found));
+        ReportFailedRead(QStringLiteral("The riddles that share this %1 were not counted").arg(m_keyNoun), found);
     const bool shared = found.ok() && m_duplicateKey->Caption() == m_shownKey->Caption();
     m_next->setEnabled(shared);
     m_previous->setEnabled(shared);

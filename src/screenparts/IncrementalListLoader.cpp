@@ -8,7 +8,7 @@
 #include "platform/FormTimer.h"
 #include "platform/PictureButton.h"
 #include "platform/SortedListBox.h"
-#include "platform/MessageBox.h"
+#include "platform/CursorEvents.h"
 
 namespace {
 ListLoaderParts Resolve(const Form &screen, const ListLoaderRow &row)
@@ -186,11 +186,9 @@ void IncrementalListLoader::EndIncomplete(const DataStatus &failure)
     if (!m_passedEnd)
         GiveFinishedSetting();
     End();
-    // Damage is told once per file and run, whichever list or screen meets
-    // it first: five lists stopping on one damaged file give one message.
-    const bool toldBefore = failure.IsDamage() && !failure.file().isEmpty() && !Database::ClaimDamageReport(failure.file());
-    if (!toldBefore)
-        MsgBox(QStringLiteral("The list of %1 is incomplete: %2").arg(ListName(m_parts.listKey), DataFailureText(failure)));
+    // Five lists stopping on one damaged file give one message, and so does
+    // the selection of the first entry below when its read meets the damage.
+    ReportFailedRead(QStringLiteral("The list of %1 is incomplete").arg(ListName(m_parts.listKey)), failure);
     if (m_parts.selectFirstAtEnd)
         m_parts.list->SetListIndex(0); // the entries loaded so far stay usable
 }

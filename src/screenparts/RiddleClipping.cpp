@@ -2,6 +2,7 @@
 
 #include "data/RecordCursor.h"
 #include "platform/BoundLabel.h"
+#include "platform/CursorEvents.h"
 #include "platform/PictureButton.h"
 #include "platform/Form.h"
 #include "platform/MessageBox.h"
@@ -98,7 +99,7 @@ bool RiddleClipping::RiddleStillStored(Format format) const
                    .arg(NotDone(format), QDir::toNativeSeparators(m_cursor->DatabaseName())));
         return false;
     case RecordSet::Presence::Unknown:
-        MsgBox(NotDone(format) + QStringLiteral(": ") + DataFailureText(why));
+        ReportFailedRead(NotDone(format), why);
         return false;
     }
     return false;

@@ -78,9 +78,10 @@ private slots:
     void seededDrawsReachTheFirstAndTheLastEntry_data();
     void seededDrawsReachTheFirstAndTheLastEntry();
     void drawsReachPastAShortCount();
-    void drawWhoseAnswerIsGoneKeepsTheRiddleShown_data();
-    void drawWhoseAnswerIsGoneKeepsTheRiddleShown();
+    void drawWhoseAnswerIsGoneShowsNoRiddle_data();
+    void drawWhoseAnswerIsGoneShowsNoRiddle();
     void drawWhileAnotherProgramHoldsTheFileIsReported();
+    void drawFromADamagedFileAddsNoSecondMessage();
     void copyTakesTheAnswerWhileItIsHidden();
     void closeAndShowAgainKeepsEverything();
 };
@@ -347,19 +348,26 @@ void TestRandomRiddle::drawsReachPastAShortCount()
     QVERIFY2(highest > 32767, qPrintable(QString::number(highest)));
 }
 
-void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown_data()
+void TestRandomRiddle::drawWhoseAnswerIsGoneShowsNoRiddle_data()
 {
     QTest::addColumn<bool>("drawnBefore");
     QTest::addColumn<QString>("change");
-    QTest::newRow("a riddle on show, its answer changed") << true << "UPDATE crypticdb SET Answer = 'Cloud'";
-    QTest::newRow("a riddle on show, deleted") << true << "DELETE FROM crypticdb";
-    QTest::newRow("the first draw, the answer changed") << false << "UPDATE crypticdb SET Answer = 'Cloud'";
+    QTest::addColumn<QString>("undo");
+    // The cursor stays on the riddle drawn before, which no longer has the
+    // answer drawn now.
+    QTest::newRow("a riddle on show, its answer changed")
+        << true << "UPDATE crypticdb SET Answer = 'Cloud'" << "UPDATE crypticdb SET Answer = 'Sky'";
+    QTest::newRow("a riddle on show, deleted")
+        << true << "DELETE FROM crypticdb" << "INSERT INTO crypticdb (Riddle, Answer, Author) VALUES ('Sky body', 'Sky', 'Sol')";
+    QTest::newRow("the first draw, the answer changed")
+        << false << "UPDATE crypticdb SET Answer = 'Cloud'" << "UPDATE crypticdb SET Answer = 'Sky'";
 }
 
-void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown()
+void TestRandomRiddle::drawWhoseAnswerIsGoneShowsNoRiddle()
 {
     QFETCH(bool, drawnBefore);
     QFETCH(QString, change);
+    QFETCH(QString, undo);
     TestDatabase db({MakeRiddle("Sky body", "Sky", "Sol")});
     ScreenFixture fixture;
     RandomScreen s;
@@ -367,31 +375,32 @@ void TestRandomRiddle::drawWhoseAnswerIsGoneKeepsTheRiddleShown()
     if (drawnBefore) {
         s.draw()->click();
         s.reveal()->click();
+        s.copy()->click();
     }
+    const QString copied = s.form->Clipping().Accumulated();
     // On another screen, after the list was built.
     db.Execute(change);
     s.draw()->click();
     QVERIFY(fixture.messages.texts.isEmpty());
+    QCOMPARE(s.drawn(), QStringLiteral("1"));
+    QCOMPARE(s.riddle(), QString());
+    QCOMPARE(s.author(), QString());
+    QVERIFY(s.answerShown());
+    QCOMPARE(s.answerBox()->Text(), QString());
+    QVERIFY(!s.reveal()->isVisibleTo(s.form));
     QVERIFY(s.draw()->isEnabled());
-    if (!drawnBefore) {
-        QCOMPARE(s.riddle(), FirstRiddleText);
-        QCOMPARE(s.author(), FirstAuthorText);
-        QVERIFY(s.answerShown());
-        QVERIFY(!s.reveal()->isVisibleTo(s.form));
-        return;
-    }
+    s.copy()->click();
+    QCOMPARE(s.form->Clipping().Accumulated(), copied);
+
+    // Once the answer has its riddle again, a draw shows it whole.
+    db.Execute(undo);
+    s.draw()->click();
     QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
     QCOMPARE(s.author(), QStringLiteral("Sol"));
-    if (change.startsWith(QLatin1String("UPDATE"))) {
-        // The cursor stays on the riddle shown, which shows again, its
-        // answer hidden again.
-        QVERIFY(!s.answerShown());
-        QVERIFY(s.reveal()->isVisibleTo(s.form));
-    } else {
-        // Nothing to show again: the screen stays as it was.
-        QVERIFY(s.answerShown());
-        QCOMPARE(s.answerBox()->Text(), QStringLiteral("Sky"));
-    }
+    QVERIFY(!s.answerShown());
+    s.reveal()->click();
+    QCOMPARE(s.answerBox()->Text(), QStringLiteral("Sky"));
+    QVERIFY(fixture.messages.texts.isEmpty());
 }
 
 void TestRandomRiddle::copyTakesTheAnswerWhileItIsHidden()
@@ -455,13 +464,49 @@ void TestRandomRiddle::drawWhileAnotherProgramHoldsTheFileIsReported()
              QStringList{QStringLiteral("No riddle was drawn: another program is using the file %1; try again when "
                                         "it has finished.")
                              .arg(QDir::toNativeSeparators(db.path()))});
-    // The screen stays as it was, the answer still revealed.
-    QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
-    QVERIFY(s.answerShown());
+    // What was shown belongs to the draw before: it goes, and the next
+    // draw shows the riddle again.
+    QCOMPARE(s.riddle(), QString());
+    QCOMPARE(s.answerBox()->Text(), QString());
     QVERIFY(s.draw()->isEnabled());
     s.draw()->click();
+    QCOMPARE(s.riddle(), QStringLiteral("Sky body"));
     QVERIFY(!s.answerShown());
     QCOMPARE(fixture.messages.texts.size(), 1);
+}
+
+// The list that stopped on damage has told the user that the file is
+// damaged; draws that meet the same damage show no riddle and say nothing
+// more.
+void TestRandomRiddle::drawFromADamagedFileAddsNoSecondMessage()
+{
+    constexpr int Total = 2000;
+    QVector<RiddleRecord> riddles;
+    // Long answers, so that the index the finds read spans the whole file.
+    for (int i = 0; i < Total; ++i)
+        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i),
+                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
+    TestDatabase db(riddles);
+    ScreenFixture fixture;
+    RandomScreen s;
+    s.timer()->Fire();
+    // Another program's write makes the program read the file afresh rather
+    // than the pages it holds from its load.
+    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'changed'"));
+    db.DamagePagesFrom(db.RootPage(QStringLiteral("crypticdb_answer")));
+    s.TickToEnd();
+    QCOMPARE(s.form->Loader().LoaderState(), IncrementalListLoader::State::Ended);
+    const QStringList told{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.")
+                               .arg(QDir::toNativeSeparators(db.path()))};
+    QCOMPARE(fixture.messages.texts, told);
+    QVERIFY(s.draw()->isEnabled());
+
+    for (int draws = 0; draws < 5; ++draws) {
+        s.draw()->click();
+        QCOMPARE(s.riddle(), QString());
+        QVERIFY(!s.reveal()->isVisibleTo(s.form));
+    }
+    QCOMPARE(fixture.messages.texts, told);
 }
 
 QTEST_MAIN(TestRandomRiddle)

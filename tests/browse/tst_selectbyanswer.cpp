@@ -77,6 +77,7 @@ private slots:
     void fileHeldByAnotherProgramIsReported();
     void duplicatesThatCannotBeReadAreReported();
     void fileHeldWhileTheScreenLoadsIsToldOnceThenWorks();
+    void damagedFileIsToldOnce();
 };
 
 void TestSelectByAnswer::initTestCase()
@@ -673,6 +674,41 @@ void TestSelectByAnswer::fileHeldWhileTheScreenLoadsIsToldOnceThenWorks()
     s.next()->click();
     QCOMPARE(s.riddle(), QStringLiteral("Shared two"));
     QCOMPARE(fixture.messages.texts.size(), 1);
+}
+
+// Loading that stops on damage selects the first entry it has; that
+// selection, and every later read of the screen that meets the same damage,
+// adds no second message to the one that says the list is incomplete.
+void TestSelectByAnswer::damagedFileIsToldOnce()
+{
+    constexpr int Total = 2000;
+    QVector<RiddleRecord> riddles;
+    // Long answers, so that the index the walk reads spans the whole file.
+    for (int i = 0; i < Total; ++i)
+        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i),
+                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
+    TestDatabase db(riddles);
+    ScreenFixture fixture;
+    AnswerScreen s;
+    s.timer()->Fire();
+    // Another program's write makes the program read the file afresh rather
+    // than the pages it holds from its load.
+    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'changed'"));
+    db.DamagePagesFrom(db.RootPage(QStringLiteral("crypticdb_answer")));
+    for (int ticks = 0; s.form->Loader().IsLoading() && ticks < Total + 10; ++ticks)
+        s.timer()->Fire();
+    QVERIFY(!s.form->Loader().IsLoading());
+    QVERIFY(s.list()->ListCount() > 0);
+    QCOMPARE(s.list()->ListIndex(), 0);
+    const QStringList told{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.")
+                               .arg(QDir::toNativeSeparators(db.path()))};
+    QCOMPARE(fixture.messages.texts, told);
+
+    s.Show();
+    s.ClickEntry(s.entries().last());
+    s.next()->click();
+    s.previous()->click();
+    QCOMPARE(fixture.messages.texts, told);
 }
 
 QTEST_MAIN(TestSelectByAnswer)
