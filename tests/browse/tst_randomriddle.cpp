@@ -481,19 +481,11 @@ void TestRandomRiddle::drawWhileAnotherProgramHoldsTheFileIsReported()
 void TestRandomRiddle::drawFromADamagedFileAddsNoSecondMessage()
 {
     constexpr int Total = 2000;
-    QVector<RiddleRecord> riddles;
-    // Long answers, so that the index the finds read spans the whole file.
-    for (int i = 0; i < Total; ++i)
-        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i),
-                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
-    TestDatabase db(riddles);
+    TestDatabase db(RiddlesWithLongAnswers(Total));
     ScreenFixture fixture;
     RandomScreen s;
     s.timer()->Fire();
-    // Another program's write makes the program read the file afresh rather
-    // than the pages it holds from its load.
-    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'changed'"));
-    db.DamagePagesFrom(db.RootPage(QStringLiteral("crypticdb_answer")));
+    db.DamageTheAnswerIndex();
     s.TickToEnd();
     QCOMPARE(s.form->Loader().LoaderState(), IncrementalListLoader::State::Ended);
     const QStringList told{QStringLiteral("The list of answers is incomplete: the file %1 is damaged.")

@@ -682,19 +682,11 @@ void TestSelectByAnswer::fileHeldWhileTheScreenLoadsIsToldOnceThenWorks()
 void TestSelectByAnswer::damagedFileIsToldOnce()
 {
     constexpr int Total = 2000;
-    QVector<RiddleRecord> riddles;
-    // Long answers, so that the index the walk reads spans the whole file.
-    for (int i = 0; i < Total; ++i)
-        riddles << MakeRiddle(QStringLiteral("Body %1").arg(i),
-                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
-    TestDatabase db(riddles);
+    TestDatabase db(RiddlesWithLongAnswers(Total));
     ScreenFixture fixture;
     AnswerScreen s;
     s.timer()->Fire();
-    // Another program's write makes the program read the file afresh rather
-    // than the pages it holds from its load.
-    db.Execute(QStringLiteral("UPDATE crypticdbclipboard SET clipboard = 'changed'"));
-    db.DamagePagesFrom(db.RootPage(QStringLiteral("crypticdb_answer")));
+    db.DamageTheAnswerIndex();
     for (int ticks = 0; s.form->Loader().IsLoading() && ticks < Total + 10; ++ticks)
         s.timer()->Fire();
     QVERIFY(!s.form->Loader().IsLoading());

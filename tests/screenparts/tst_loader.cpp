@@ -508,12 +508,7 @@ void TestLoader::fileHeldBeforeTheFirstOpenIsOpenedByALaterTick()
 void TestLoader::damageEndsLoadingWithOneMessage()
 {
     constexpr int Total = 2000;
-    QVector<RiddleRecord> riddles;
-    // Long answers, so that the index the walk reads spans the whole file.
-    for (int i = 0; i < Total; ++i)
-        riddles << MakeRiddle(QStringLiteral("Body"),
-                              QStringLiteral("Answer %1 ").arg(i, 4, 10, QLatin1Char('0')) + QString(200, u'x'));
-    TestDatabase db(riddles);
+    TestDatabase db(RiddlesWithLongAnswers(Total));
     ScreenFixture fixture;
     AnswerScreen s;
     s.timer->Fire();
