@@ -323,6 +323,20 @@ void Form::AddCursor(RecordCursor &cursor)
         [&cursor](const DataStatus &status) { MsgBox(UnansweredErrorText(cursor, status)); });
 }
 
+namespace {
+// Both kinds of memo take the same settings from the table.
+template <class Memo>
+Memo *NewMemo(QWidget *parent, const ControlSpec &row, const QPalette &boxes)
+{
+    auto *memo = new Memo(parent);
+    if (row.style & ControlStyle::InkOnParchment)
+        memo->setPalette(GreyedWhenDisabled(boxes));
+    memo->SetLocked(row.style & ControlStyle::Locked);
+    memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
+    return memo;
+}
+} // namespace
+
 void Form::CreateControls(std::span<const ControlSpec> table)
 {
     QPalette boxes = palette();
@@ -378,22 +392,14 @@ void Form::CreateControls(std::span<const ControlSpec> table)
             break;
         }
         case ControlKind::MemoBox: {
-            auto *memo = new MemoBox(parent);
+            auto *memo = NewMemo<MemoBox>(parent, row, boxes);
             memo->setPlainText(text);
-            if (row.style & ControlStyle::InkOnParchment)
-                memo->setPalette(GreyedWhenDisabled(boxes));
-            memo->SetLocked(row.style & ControlStyle::Locked);
-            memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
             widget = memo;
             break;
         }
         case ControlKind::LongTextMemo: {
-            auto *memo = new LongTextMemo(parent);
+            auto *memo = NewMemo<LongTextMemo>(parent, row, boxes);
             memo->SetText(text);
-            if (row.style & ControlStyle::InkOnParchment)
-                memo->setPalette(GreyedWhenDisabled(boxes));
-            memo->SetLocked(row.style & ControlStyle::Locked);
-            memo->SetHorizontalScrollBar(row.style & ControlStyle::ScrollBoth);
             widget = memo;
             break;
         }
